@@ -1,0 +1,12 @@
+// 68000 sound CPU (placeholder until the interpreter lands).
+#pragma once
+#include <atomic>
+#include <cstdint>
+
+class MC68K {
+public:
+    std::atomic<uint16_t> VSR{0x0210};
+    std::atomic<uint32_t> ISR1{0};
+};
+
+extern MC68K m68k;

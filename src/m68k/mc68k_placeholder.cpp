@@ -1,0 +1,2 @@
+#include "m68k/mc68k.h"
+MC68K m68k;

@@ -1,0 +1,26 @@
+// SH-2 processor (placeholder until the interpreter lands: the fields and handlers the bus uses).
+#pragma once
+#include <atomic>
+#include <cstdint>
+
+class SH {
+public:
+    std::atomic<uint16_t> VSR{0x0290};
+    std::atomic<uint32_t> ISR1{0}, ISR2{0}, ISR3{0};
+    std::atomic<int64_t> cycle_time_count{0};
+
+    // Free-running timer fields touched by the bus's input capture.
+    uint16_t FRT_FRC = 0, FRT_FICR = 0;
+    std::atomic<uint8_t> FRT_FTCSR{0};
+    uint8_t FRT_TIER = 0;
+
+    // On-chip registers: every address that no device decodes for this CPU.
+    uint8_t shld_read1(uint32_t addr);
+    uint16_t shld_read2b(uint32_t addr);
+    uint32_t shld_read4b(uint32_t addr);
+    void shld_write1(uint32_t addr, uint8_t data);
+    void shld_write2b(uint32_t addr, uint16_t data);
+    void shld_write4b(uint32_t addr, uint32_t data);
+};
+
+extern SH sh2a, sh2b;

@@ -1,0 +1,11 @@
+// System manager (placeholder until it lands).
+#pragma once
+#include <cstdint>
+
+class SMPC {
+public:
+    uint8_t read1(int cn, uint32_t addr, uint16_t vsr);
+    void write1(int cn, uint32_t addr, uint8_t data, uint16_t vsr);
+};
+
+extern SMPC smpc;
