@@ -4,6 +4,9 @@
 
 class BRAM {
 public:
+    void init();
+    void save();
+    void load();
     uint8_t read(uint32_t addr);
     uint16_t read2(uint32_t addr);
     uint32_t read4(uint32_t addr);

@@ -4,6 +4,7 @@
 
 class CARTPORT {
 public:
+    void init();
     int Device_type = 0;
 #define TORVANE_CART_FAMILY(n)                          \
     uint8_t dt##n##_read1(uint32_t addr);               \

@@ -25,3 +25,8 @@ void BRAM::write4(uint32_t, uint32_t) {}
 FAMILY(0)
 FAMILY(1)
 FAMILY(3)
+void IPL::init() {}
+void BRAM::init() {}
+void BRAM::save() {}
+void BRAM::load() {}
+void CARTPORT::init() {}

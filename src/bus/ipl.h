@@ -4,6 +4,7 @@
 
 class IPL {
 public:
+    void init();
     uint8_t read1(uint32_t addr);
     uint16_t read2(uint32_t addr);
     uint32_t read4(uint32_t addr);

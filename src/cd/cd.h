@@ -4,6 +4,8 @@
 
 class CD {
 public:
+    void init();
+    void release();
     uint16_t read2(uint32_t addr, uint16_t vsr);
     void write2(uint32_t addr, uint16_t data, uint16_t vsr);
 };

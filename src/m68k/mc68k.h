@@ -5,6 +5,8 @@
 
 class MC68K {
 public:
+    void init();
+    void main_loop();
     std::atomic<uint16_t> VSR{0x0210};
     std::atomic<uint32_t> ISR1{0};
 };

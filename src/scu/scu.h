@@ -5,6 +5,7 @@
 
 class SCU {
 public:
+    void init();
     std::atomic<uint32_t> INTC_IMR{0xBFFF};
     std::atomic<uint32_t> ABUS_IAR{0};
     uint32_t read4(uint32_t addr, uint16_t vsr);
@@ -13,6 +14,8 @@ public:
 
 class SCU_DSP {
 public:
+    void init();
+    void main_loop();
     uint8_t read1(uint32_t addr);
     uint32_t read4(uint32_t addr);
 };

@@ -8,3 +8,5 @@ uint32_t SH::shld_read4b(uint32_t) { return 0xFFFFFFFF; }
 void SH::shld_write1(uint32_t, uint8_t) {}
 void SH::shld_write2b(uint32_t, uint16_t) {}
 void SH::shld_write4b(uint32_t, uint32_t) {}
+void SH::init(int) {}
+void SH::main_loop() {}

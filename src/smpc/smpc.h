@@ -4,6 +4,8 @@
 
 class SMPC {
 public:
+    void init();
+    void free();
     uint8_t read1(int cn, uint32_t addr, uint16_t vsr);
     void write1(int cn, uint32_t addr, uint8_t data, uint16_t vsr);
 };

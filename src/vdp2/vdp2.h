@@ -4,6 +4,7 @@
 
 class VDP2 {
 public:
+    void init();
     uint16_t read2(uint32_t index, uint16_t vsr);
     void write2(uint32_t index, uint16_t data, uint16_t vsr);
     void write4(uint32_t index, uint32_t data, uint16_t vsr);
