@@ -1,0 +1,4 @@
+#include "frame/rti.h"
+RTI rti;
+void RTI::init() {}
+void RTI::interrupt_loop() {}

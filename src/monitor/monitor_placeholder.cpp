@@ -1,0 +1,4 @@
+#include "monitor/monitor.h"
+MONITOR mon;
+void MONITOR::init() {}
+void MONITOR::shell() {}
