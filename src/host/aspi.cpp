@@ -531,16 +531,11 @@ public:
         }
         cdio_mmc_request_sense_t* sense = nullptr;
         int n = mmc_last_cmd_sense(cdio, &sense);
-        const uint8_t* s = reinterpret_cast<const uint8_t*>(sense);
-        if (n >= 4 && s) {
-            uint8_t code = s[0] & 0x7F;
+        uint8_t fixed[18];
+        if (n > 0 && sense &&
+            aspi_sense_to_fixed(reinterpret_cast<const uint8_t*>(sense), size_t(n), fixed)) {
             r.targ = STATUS_CHKCOND;
-            if (code == 0x72 || code == 0x73) {  // descriptor format
-                r.sense = {uint8_t(s[1] & 0x0F), s[2], s[3], code == 0x73};
-            } else {
-                r.sense = {uint8_t(s[2] & 0x0F), n > 12 ? s[12] : uint8_t(0),
-                           n > 13 ? s[13] : uint8_t(0), code == 0x71};
-            }
+            r.sense = {uint8_t(fixed[2] & 0x0F), fixed[12], fixed[13], fixed[0] == 0x71};
         } else {
             r.failed = true;
         }
@@ -724,6 +719,22 @@ uint32_t aspi_send_command(void* srb) {
     }
     store_status(head + 1, status);
     return status;
+}
+
+bool aspi_sense_to_fixed(const uint8_t* raw, size_t n, uint8_t out[18]) {
+    if (!raw || n < 4) return false;
+    uint8_t code = raw[0] & 0x7F;
+    Sense s;
+    if (code == 0x72 || code == 0x73) {  // descriptor format: key, code, qualifier up front
+        s = {uint8_t(raw[1] & 0x0F), raw[2], raw[3], code == 0x73};
+    } else if (code == 0x70 || code == 0x71) {
+        s = {uint8_t(raw[2] & 0x0F), n > 12 ? raw[12] : uint8_t(0), n > 13 ? raw[13] : uint8_t(0),
+             code == 0x71};
+    } else {
+        return false;
+    }
+    fixed_sense(s, out);
+    return true;
 }
 
 bool aspi_image_insert(const std::string& path) {

@@ -13,6 +13,7 @@
 // `aspi_send_command` returns (done, error with sense data, no device, invalid
 // adapter); requests from different threads are carried out one at a time.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -98,6 +99,11 @@ uint32_t aspi_get_support_info();
 // Carries out one request block (SRB_ExecSCSICmd or SRB_GetSetTimeouts, told apart by
 // the first byte). Returns the request's status, also stored in SRB_Status.
 uint32_t aspi_send_command(void* srb);
+
+// Sense data of a drive in either format (fixed 0x70/0x71 or descriptor 0x72/0x73)
+// as the fixed format: 18 bytes, key in byte 2, code and qualifier in bytes 12, 13.
+// False when raw holds no sense data.
+bool aspi_sense_to_fixed(const uint8_t* raw, size_t n, uint8_t out[18]);
 
 // The image drive's disc: change it (the next command but INQUIRY and REQUEST SENSE
 // gets a unit attention, medium changed) or take it out (not ready, medium not

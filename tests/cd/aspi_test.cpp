@@ -232,3 +232,32 @@ TEST_F(Aspi, RequestsFromTwoThreadsAreCarriedOutOneAtATime) {
 
 }  // namespace
 }  // namespace cdtest
+
+namespace cdtest {
+namespace {
+
+TEST(AspiSense, BothFormatsBecomeTheFixedFormat) {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> raw;
+        bool ok;
+        std::array<uint8_t, 4> fixed;  // response code, key, code, qualifier
+    } cases[] = {
+        {"descriptor, no medium", {0x72, 0x02, 0x3A, 0x00, 0, 0, 0, 0}, true, {0x70, 0x02, 0x3A, 0x00}},
+        {"descriptor, deferred", {0x73, 0x06, 0x28, 0x00}, true, {0x71, 0x06, 0x28, 0x00}},
+        {"fixed, medium changed", {0xF0, 0, 0x06, 0, 0, 0, 0, 10, 0, 0, 0, 0, 0x28, 0x00, 0, 0, 0, 0}, true, {0x70, 0x06, 0x28, 0x00}},
+        {"fixed, cut short", {0x70, 0, 0x02, 0, 0, 0, 0, 0}, true, {0x70, 0x02, 0x00, 0x00}},
+        {"no sense data", {0x00, 0, 0, 0}, false, {}},
+        {"too short", {0x72, 0x02}, false, {}},
+    };
+    for (const Case& c : cases) {
+        uint8_t out[18] = {};
+        EXPECT_EQ(aspi_sense_to_fixed(c.raw.data(), c.raw.size(), out), c.ok) << c.name;
+        if (!c.ok) continue;
+        EXPECT_EQ((std::array<uint8_t, 4>{out[0], out[2], out[12], out[13]}), c.fixed) << c.name;
+        EXPECT_EQ(out[7], 10) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace cdtest
