@@ -200,9 +200,17 @@ public:
     }
 
     bool attention = false;
+    uint8_t fail_op = 0;
+    int fail_count = 0;
 
     Result exec(const uint8_t* cdb, unsigned, uint8_t* buf, uint32_t limit) override {
         uint8_t op = cdb[0];
+        if (fail_count > 0 && op == fail_op) {
+            --fail_count;
+            Result r = check(0x04, 0x44, 0x00);  // internal target failure
+            last = r.sense;
+            return r;
+        }
         if (op == OP_INQUIRY) return inquiry(cdb, buf, limit);
         if (op == OP_REQUEST_SENSE) return request_sense(buf, limit);
         Result r = run(cdb, buf, limit);
@@ -743,6 +751,13 @@ bool aspi_image_insert(const std::string& path) {
     bool ok = current->image->insert(path);
     current->image->attention = ok;
     return ok;
+}
+
+void aspi_image_fail(uint8_t opcode, int count) {
+    std::lock_guard<std::mutex> g(aspi_lock);
+    if (!current || !current->image) return;
+    current->image->fail_op = opcode;
+    current->image->fail_count = count;
 }
 
 void aspi_image_eject() {

@@ -111,6 +111,10 @@ bool aspi_sense_to_fixed(const uint8_t* raw, size_t n, uint8_t out[18]);
 bool aspi_image_insert(const std::string& path);
 void aspi_image_eject();
 
+// Tests: the image drive answers the next `count` commands with this operation code
+// with a hardware error and no data.
+void aspi_image_fail(uint8_t opcode, int count);
+
 // Test switches, read by the next aspi_load: behave as a missing library; look for
 // real drives (on by default).
 extern bool aspi_simulate_missing;

@@ -1,10 +1,12 @@
 // The CD block's host registers and command interpreter, answered by the image drive.
+#include <cstring>
+
 #include "cd_fixture.h"
 
 namespace cdtest {
 namespace {
 
-enum class Disc { iso, none, changed, no_library, no_adapters };
+enum class Disc { iso, none, changed, no_position, no_library, no_adapters };
 
 struct CommandCase {
     const char* name;
@@ -33,6 +35,8 @@ const CommandCase COMMAND_CASES[] = {
     {"NoDisc", Disc::none, {0x0000, 0, 0, 0}, {0x87FF, 0xFFFF, 0xFFFF, 0xFFFF}, 0x0001, 0x00010000, 0xFFFFFFFE},
     {"NoDiscHardwareInfo", Disc::none, {0x0100, 0, 0, 0}, {0x8700, 0x0002, 0x0000, 0x0400}, 0x0001, 0x00010000, 0xFFFFFFFE},
     {"DiscChanged", Disc::changed, {0x0000, 0, 0, 0}, {0x82FF, 0xFFFF, 0xFFFF, 0xFFFF}, 0x0021, 0x00210000, 0xFFFFFFDE},
+    // The drive is ready but its position request fails: the stale page is not used.
+    {"PositionLost", Disc::no_position, {0x0000, 0, 0, 0}, {0x8000, 0xFFFF, 0xFFFF, 0xFFFF}, 0x0001, 0x00010000, 0xFFFFFFFE},
     {"NoLibrary", Disc::no_library, {0x0000, 0, 0, 0}, {0x8000, 0xFFFF, 0xFFFF, 0xFFFF}, 0x0001, 0x00010000, 0xFFFFFFFE},
     {"NoAdapters", Disc::no_adapters, {0x0000, 0, 0, 0}, {0x8000, 0xFFFF, 0xFFFF, 0xFFFF}, 0x0001, 0x00010000, 0xFFFFFFFE},
 };
@@ -49,6 +53,11 @@ TEST_P(CdCommand, AnswersInRegistersFlagsAndRequests) {
     case Disc::changed:
         start_with_image(write_iso("disc.iso", 8));
         ASSERT_TRUE(aspi_image_insert(write_iso("other.iso", 4)));
+        break;
+    case Disc::no_position:
+        start_with_image(write_iso("disc.iso", 8));
+        std::memset(page(), 0x11, 16);
+        aspi_image_fail(0x42, 1);
         break;
     case Disc::no_library:
         aspi_simulate_missing = true;

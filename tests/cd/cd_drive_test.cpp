@@ -93,6 +93,16 @@ TEST_F(CdDrive, SearchListsAnsweringDevicesAndTakesTheFirstCdRom) {
     EXPECT_EQ(cd.cCD_LUN.load(), 0);
 }
 
+TEST_F(CdDrive, SearchTakesNoDriveFromAFailedAnswer) {
+    start_with_image(write_iso("disc.iso", 8), "ha=0\nid=0\nlun=0\n");
+    page()[0] = 0x05;  // a CD-ROM device type left over in the page
+    aspi_image_fail(0x12, 1);
+    con.capture_begin();
+    cd.aspi_device_serch();
+    EXPECT_EQ(con.capture_end(), "HA=0 ID=0 LUN=0 Device=05\n");
+    EXPECT_EQ(cd.cCD_HA.load(), 0xFF);
+}
+
 TEST_F(CdDrive, DriveAddressFromTheIniSkipsOrAsksForTheSearch) {
     struct Case {
         const char* keys;
