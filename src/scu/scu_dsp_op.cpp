@@ -71,7 +71,6 @@ void SCU_DSP::alu_step(uint32_t code, bool trace) {
     case 0xF: AC.set_high(h << 8 | h >> 24); shift_flags(h >> 23 & 1); break; // RL8
     default: break;  // 6, 12, 13, 14: no meaning
     }
-
 }
 
 // X bus (bits 25-20): P or RX from data RAM, or P from the previous word's product.
