@@ -18,7 +18,9 @@ inline uint32_t cart_offset(uint32_t addr) { return (addr & 0x0FFFFFFFu) - 0x020
 
 }  // namespace
 
-CARTPORT::~CARTPORT() { std::free(mem); }
+// The buffer is left to the end of the process: an emulation thread may still be
+// running on the way out.
+CARTPORT::~CARTPORT() = default;
 
 void CARTPORT::init() {
     std::free(mem);

@@ -59,6 +59,8 @@ TEST_F(DecodeTest, ByteReads) {
         {BUS_R1, 1, 0x05B00000, D::SHLD, 0x05B00000},      // the sound chip has no byte read
         {BUS_R1, 3, 0x05B00000, D::NONE, 0x05B00000},
         {BUS_R1, 2, 0xFFFFFE10, D::SHLD, 0xFFFFFE10},
+        {BUS_R1, 200, 0x00100005, D::NONE, 0x00100005},    // CPU numbers out of range
+        {BUS_R1, -1, 0x00000004, D::IPL, 0x4},
     };
     check(cases, std::size(cases));
 }
