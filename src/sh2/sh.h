@@ -11,6 +11,7 @@ public:
     uint32_t PC = 0;
     std::atomic<uint32_t> ISR1{0}, ISR2{0}, ISR3{0};
     std::atomic<int64_t> cycle_time_count{0};
+    uint32_t PC = 0;  // the SCU's register traces show the master's PC
 
     // Free-running timer fields touched by the bus's input capture.
     uint16_t FRT_FRC = 0, FRT_FICR = 0;
