@@ -8,7 +8,6 @@ public:
     void init(int cn);
     void main_loop();
     std::atomic<uint16_t> VSR{0x0290};
-    uint32_t PC = 0;
     std::atomic<uint32_t> ISR1{0}, ISR2{0}, ISR3{0};
     std::atomic<int64_t> cycle_time_count{0};
     uint32_t PC = 0;  // the SCU's register traces show the master's PC
