@@ -418,15 +418,24 @@ private:
             return false;
         }
         // The BIN/CUE reader takes the track data from the BIN beside the sheet,
-        // named after it, in 2352-byte raw sectors.
-        char* bin = cdio_is_cuefile(path.c_str());
-        if (!bin) bin = cdio_is_binfile(path.c_str()) ? strdup(path.c_str()) : nullptr;
-        if (bin && access(bin, R_OK) != 0) {
-            con.print("<error>aspi image: %s needs its track data in %s\n", path.c_str(), bin);
+        // named after it, in 2352-byte raw sectors; a BIN is opened through its sheet.
+        std::string sheet = path, data;
+        if (char* bin = cdio_is_cuefile(path.c_str())) {
+            data = bin;
             std::free(bin);
+        } else if (char* cue = cdio_is_binfile(path.c_str())) {
+            sheet = cue;
+            data = path;
+            std::free(cue);
+        }
+        if (data.empty() || access(sheet.c_str(), R_OK) != 0) {
+            con.print("<error>aspi image: %s has no CUE sheet\n", path.c_str());
             return false;
         }
-        std::free(bin);
+        if (access(data.c_str(), R_OK) != 0) {
+            con.print("<error>aspi image: %s needs its track data in %s\n", path.c_str(), data.c_str());
+            return false;
+        }
         cdio = cdio_open(path.c_str(), DRIVER_BINCUE);
         if (!cdio) {
             con.print("<error>aspi image: %s is no readable CUE sheet\n", path.c_str());
