@@ -159,7 +159,8 @@ void put_address(uint8_t* p, int32_t lba, bool msf, bool absolute) {
 class Device {
 public:
     virtual ~Device() = default;
-    // cdb: the command; buf/limit: where its data goes (limit 0 for no data).
+    // cdb: the command (cdb_len: the length its group code gives); buf/limit: where
+    // its data goes (limit 0 for no data).
     virtual Result exec(const uint8_t* cdb, unsigned cdb_len, uint8_t* buf, uint32_t limit) = 0;
     virtual void set_timeout(uint32_t seconds) { timeout_s = seconds; }
     uint32_t timeout_s = 20;
@@ -237,14 +238,9 @@ private:
         case OP_READ_SUBCHANNEL: return subchannel(cdb, buf, limit);
         case OP_READ_TOC: return toc(cdb, buf, limit);
         case OP_PLAY_AUDIO10: return play(be32(cdb + 2), be16(cdb + 7));
-        case OP_PAUSE_RESUME:
-            if (cdb[8] & 1) {
-                if (audio_status != AUDIO_PAUSED && audio_status != AUDIO_PLAYING) break;
-                audio_status = AUDIO_PLAYING;
-            } else {
-                if (audio_status != AUDIO_PAUSED && audio_status != AUDIO_PLAYING) break;
-                audio_status = AUDIO_PAUSED;
-            }
+        case OP_PAUSE_RESUME:  // only while a play is in progress or paused
+            if (audio_status != AUDIO_PAUSED && audio_status != AUDIO_PLAYING) break;
+            audio_status = (cdb[8] & 1) ? AUDIO_PLAYING : AUDIO_PAUSED;
             return Result{};
         case OP_STOP_PLAY_SCAN: audio_status = AUDIO_NONE; return Result{};
         default: return check(0x05, 0x20, 0x00);  // invalid command operation code
@@ -536,7 +532,10 @@ public:
             r.ha_stat = 0x11;  // selection time-out: the device cannot be opened
             return r;
         }
-        if (cdb_len > MAX_CDB_LEN) cdb_len = MAX_CDB_LEN;
+        if (cdb_len > MAX_CDB_LEN) {  // longer command blocks are never passed on
+            Result e = check(0x05, 0x20, 0x00);
+            return e;
+        }
         mmc_cdb_t c{};
         std::memcpy(c.field, cdb, cdb_len);
         cdio_mmc_direction_t dir = limit ? SCSI_MMC_DATA_READ : SCSI_MMC_DATA_NONE;
@@ -655,7 +654,7 @@ uint8_t exec_scsi(SRB_ExecSCSICmd* s) {
         r.ha_stat = 0x12;  // data over-run: the buffer cannot hold the blocks
     } else {
         uint32_t limit = dir == Dir::in ? std::min(want, s->SRB_BufLen) : 0;
-        r = dev->exec(cdb, s->SRB_CDBLen, s->SRB_BufPointer, limit);
+        r = dev->exec(cdb, cdb_length_of(cdb[0]), s->SRB_BufPointer, limit);
     }
     s->SRB_HaStat = r.ha_stat;
     s->SRB_TargStat = r.targ;
