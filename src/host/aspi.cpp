@@ -533,8 +533,7 @@ public:
             return r;
         }
         if (cdb_len > MAX_CDB_LEN) {  // longer command blocks are never passed on
-            Result e = check(0x05, 0x20, 0x00);
-            return e;
+            return check(0x05, 0x20, 0x00);
         }
         mmc_cdb_t c{};
         std::memcpy(c.field, cdb, cdb_len);

@@ -42,6 +42,10 @@ TEST_F(CdDrive, DataPortTracesEachWord) {
 }
 
 TEST_F(CdDrive, SectorReadFromACueSheetGivesTheUserDataOfTheRawSector) {
+    start_with_image(write_cue("mode2", 2));
+    cd.aspi_sector_read(1);
+    for (uint32_t k = 0; k < 2048; ++k) ASSERT_EQ(page()[k], user_byte(1, k)) << k;
+
     start_with_image(write_cue("disc"));
     cd.aspi_sector_read(2);
     for (uint32_t k = 0; k < 2048; ++k) ASSERT_EQ(page()[k], user_byte(2, k)) << k;
@@ -176,6 +180,22 @@ TEST_F(CdDrive, RealDriveIsFoundByTheSearch) {
     step();
     uint16_t state = cd.cr1.load() & 0x7FFF;  // no disc, changed, or a position
     EXPECT_TRUE(state == 0x07FF || state == 0x02FF || (state & 0x00FF) == 0x00F3) << std::hex << state;
+}
+
+}  // namespace
+}  // namespace cdtest
+
+namespace cdtest {
+namespace {
+
+TEST_F(CdFixture, DataPortRunsOnPastThePageIntoWhatTheBusDecodes) {
+    start_with_image(write_iso("disc.iso", 8));
+    MEMORY::put16(page() + 0xFFFE, 0xBEEF);
+    for (int i = 0; i < 0x7FFF; ++i) mem.read2ba(1, 0x25898000);
+    EXPECT_EQ(mem.read2ba(1, 0x25898000), 0xBEEF);  // the last word of the page
+    con.capture_begin();
+    EXPECT_EQ(mem.read2ba(1, 0x25898000), 0xFFFF);
+    EXPECT_EQ(con.capture_end(), "\t<DEVICE>\tR2\tE0000000\n");
 }
 
 }  // namespace

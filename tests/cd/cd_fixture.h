@@ -25,16 +25,18 @@ inline uint8_t user_byte(uint32_t lba, uint32_t k) { return uint8_t(lba * 7 + k 
 
 inline uint8_t bcd(unsigned v) { return uint8_t(v / 10 << 4 | v % 10); }
 
-// A raw 2352-byte mode 1 sector: sync, header, user data, zeroed error codes.
-inline std::vector<uint8_t> raw_mode1(uint32_t lba) {
+// A raw 2352-byte sector: sync, header, user data (mode 1; mode 2 form 1 after an
+// 8-byte subheader), zeroed error codes.
+inline std::vector<uint8_t> raw_sector(uint32_t lba, int mode = 1) {
     std::vector<uint8_t> s(2352, 0);
     for (int i = 1; i <= 10; ++i) s[size_t(i)] = 0xFF;
     uint32_t f = lba + 150;
     s[12] = bcd(f / 4500);
     s[13] = bcd(f / 75 % 60);
     s[14] = bcd(f % 75);
-    s[15] = 1;
-    for (uint32_t k = 0; k < 2048; ++k) s[16 + k] = user_byte(lba, k);
+    s[15] = uint8_t(mode);
+    const size_t user = mode == 2 ? 24 : 16;
+    for (uint32_t k = 0; k < 2048; ++k) s[user + k] = user_byte(lba, k);
     return s;
 }
 
@@ -88,20 +90,20 @@ protected:
         return path(name);
     }
 
-    // A CUE sheet with its BIN: track 1 mode 1 data (4 blocks at 0), track 2 audio
-    // (3 blocks at 4).
-    std::string write_cue(const char* base) const {
+    // A CUE sheet with its BIN: track 1 data (4 blocks at 0, mode 1 or 2), track 2
+    // audio (3 blocks at 4).
+    std::string write_cue(const char* base, int mode = 1) const {
         std::string bin = std::string(base) + ".bin", cue = std::string(base) + ".cue";
         std::ofstream f(path(bin.c_str()), std::ios::binary);
         for (uint32_t lba = 0; lba < 4; ++lba) {
-            auto s = raw_mode1(lba);
+            auto s = raw_sector(lba, mode);
             f.write(reinterpret_cast<const char*>(s.data()), std::streamsize(s.size()));
         }
         for (uint32_t lba = 4; lba < 7; ++lba)
             for (int k = 0; k < 2352; ++k) f.put(char(0xA0 + lba));
         f.close();
         write_file(cue.c_str(), "FILE \"" + bin + "\" BINARY\n"
-                                "  TRACK 01 MODE1/2352\n    INDEX 01 00:00:00\n"
+                                "  TRACK 01 MODE" + std::to_string(mode) + "/2352\n    INDEX 01 00:00:00\n"
                                 "  TRACK 02 AUDIO\n    INDEX 01 00:00:04\n");
         return path(cue.c_str());
     }
