@@ -419,15 +419,18 @@ TEST_F(InstrTest, TrapaAndRteRoundTrip) {
 }
 
 TEST_F(InstrTest, ExceptionEntriesStackTheirAddresses) {
-    struct Case { void (SH::*entry)(); uint32_t offset; int32_t pc_delta; } cases[] = {
-        {&SH::i_gic, 0x10, 0}, {&SH::i_sic, 0x18, -2}, {&SH::i_cae, 0x24, 2}, {&SH::i_dae, 0x28, 2},
+    struct Case { void (*entry)(SH&); uint32_t offset; int32_t pc_delta; } cases[] = {
+        {[](SH& s) { s.i_gic(); }, 0x10, 0},
+        {[](SH& s) { s.i_sic(); }, 0x18, -2},
+        {[](SH& s) { s.i_cae(); }, 0x24, 2},
+        {[](SH& s) { s.i_dae(); }, 0x28, 2},
     };
     for (const Case& c : cases) {
         put32(VEC + c.offset, 0x06005000 + c.offset);
         sh.PC = BASE + 0x20;
         sh.R[15] = STACK;
         sh.SR = 0x20;
-        (sh.*c.entry)();
+        c.entry(sh);
         EXPECT_EQ(sh.PC, 0x06005000 + c.offset);
         EXPECT_EQ(get32(STACK - 8), BASE + 0x20 + uint32_t(c.pc_delta));
         EXPECT_EQ(get32(STACK - 4), 0x20u);
