@@ -139,6 +139,20 @@ public:
     }
 
 private:
+    // On-chip modules: each decodes its own addresses for one access of width w
+    // (1, 2 or 4 bytes); d is the data of a write or receives the value of a read.
+    // False: the module does not decode this address and width.
+    bool onchip(uint32_t a, int w, bool write, uint32_t& d);
+    bool onchip_sci(uint32_t a, int w, bool write, uint32_t& d);
+    bool onchip_frt(uint32_t a, int w, bool write, uint32_t& d);
+    bool onchip_intc(uint32_t a, int w, bool write, uint32_t& d);
+    bool onchip_wdt(uint32_t a, int w, bool write, uint32_t& d);
+    bool onchip_dmac(uint32_t a, int w, bool write, uint32_t& d);
+    bool onchip_divu(uint32_t a, int w, bool write, uint32_t& d);
+    bool onchip_ubc(uint32_t a, int w, bool write, uint32_t& d);
+    bool onchip_bsc(uint32_t a, int w, bool write, uint32_t& d);
+    bool onchip_cache(uint32_t a, int w, bool write, uint32_t& d);
+    void trace(const char* fmt, uint32_t v) const;
     void vectored_entry(uint32_t saved_pc, uint32_t offset);
     void accept(uint32_t vector_addr, uint32_t level);
     void dma_check();
