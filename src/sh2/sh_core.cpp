@@ -108,9 +108,11 @@ void SH::exec(uint16_t code) {
 // works out its own target and runs its own slot in turn: the loop below gives the
 // same result as nesting one call per branch (every slot runs, each branch's target
 // replaces the last, control goes to the innermost target), at any depth, without
-// growing the host stack. No request is accepted inside the chain.
+// growing the host stack. No request is accepted inside the chain: acceptance is
+// looked at only at the start of a step, so the slot needs no flag of its own (VSR
+// bit 15 is not raised here; an atomic update of VSR around every slot would cost
+// the interpreter a third of its speed, and only another thread could see it).
 void SH::delay_slot() {
-    VSR.fetch_or(VSR_SLOT, std::memory_order_relaxed);
     const int role = CN == 1 ? ROLE_SH2A : ROLE_SH2B;
     for (uint32_t chain = 1;; ++chain) {
         PC += 2;
@@ -120,7 +122,6 @@ void SH::delay_slot() {
         // A run of branch codes through the whole address space would never end.
         if ((chain & 0xFFFF) == 0 && stop_requested(role)) break;
     }
-    VSR.fetch_and(uint16_t(~VSR_SLOT), std::memory_order_relaxed);
     PC = JAD;
 }
 
