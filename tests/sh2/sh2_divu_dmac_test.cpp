@@ -180,6 +180,18 @@ TEST_F(DmacTest, TransferThatWritesItsOwnControlDoesNotRestartItself) {
     EXPECT_EQ(sh.DMAC_TCR0, 0u);
 }
 
+TEST_F(DmacTest, CountZeroGivesWayWhenTheProgramShutsDown) {
+    mem.write1(1, SRC + 0xFFF, 0x77);
+    thread_request_stop(ROLE_SH2A);
+    mem.write4ba(1, 0xFFFFFFB0, 1);
+    channel(0, SRC, DST, 0, EN | SRC_INC);  // 2^24 bytes onto one fixed byte
+    thread_reset_stops();
+    EXPECT_EQ(sh.DMAC_TCR0, 0x01000000u - 0x1000u);
+    EXPECT_EQ(sh.DMAC_SAR0, SRC + 0x1000);
+    EXPECT_EQ(byte(DST), 0x77);  // the last unit moved
+    EXPECT_NE(sh.DMAC_CHCR0 & 2, 0u);
+}
+
 TEST_F(DmacTest, InterruptFromTheEndOfATransferIsAccepted) {
     put32(VEC + 0x45 * 4, 0x06020000);
     mem.write4ba(1, 0xFFFFFFA0, 0x4500);
