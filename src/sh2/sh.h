@@ -44,7 +44,6 @@ public:
     uint8_t CN = 0;         // CPU number, 1 or 2
     // Steps the run loop has started; written by this processor's thread only.
     std::atomic<int64_t> cycle_time_count{0};
-    uint32_t PC = 0;  // the SCU's register traces show the master's PC
 
     // ---- on-chip modules, second block ----------------------------------
     // Refresh counter and timer: counted and flagged by the time base as well.
