@@ -37,9 +37,7 @@ void BM_M68kLoop(benchmark::State& state) {
         m68k.TTC = steps;
         m68k.run();
     }
-    state.SetItemsProcessed(int64_t(state.iterations()) * steps);
-    state.counters["MIPS"] =
-        benchmark::Counter(double(state.iterations()) * steps / 1e6, benchmark::Counter::kIsRate);
+    state.SetItemsProcessed(int64_t(state.iterations()) * steps);  // items_per_second = instructions/s
 }
 BENCHMARK(BM_M68kLoop)->Unit(benchmark::kMillisecond);
 

@@ -64,6 +64,49 @@ void MC68K::take_reset() {
     VSR.fetch_or(0x4000);
 }
 
+// ---- one instruction -------------------------------------------------------------------
+
+void MC68K::decode(uint16_t code) {
+    vsr_snap = VSR.load(std::memory_order_relaxed);
+    decode_step(code);
+}
+
+namespace {
+[[gnu::cold, gnu::noinline]] void trace_prefix(const MC68K& c) { con.print("%08X ", c.PC); }
+}  // namespace
+
+// Before every instruction: the delay count, then a pending NMI; the trace prefix; the
+// handler. The NMI itself is the cold path.
+inline void MC68K::decode_step(uint16_t code) {
+    if (ICR != 0) [[unlikely]] {
+        --ICR;
+    } else if ((vsr_snap & 0x10) && (ISR1.load(std::memory_order_relaxed) & 1)) [[unlikely]] {
+        take_nmi();
+        return;
+    }
+    if (vsr_snap & 0x20) [[unlikely]] trace_prefix(*this);
+    handlers[decode_ids[code]](*this, code);
+}
+
+uint8_t MC68K::interrupt() {
+    if (ICR != 0) {
+        --ICR;
+        return 0;
+    }
+    if (!(vsr_snap & 0x10)) return 0;
+    if (!(ISR1.load(std::memory_order_relaxed) & 1)) return 0;
+    take_nmi();
+    return 0xFF;
+}
+
+void MC68K::take_nmi() {
+    if (vsr_snap & 0x80) con.print("Non Maskable Interrupt\n");
+    exception(11, PC);
+    SR |= 0x0700;
+    ISR1.fetch_and(~1u);
+    ICR = IDS;
+}
+
 // ---- run loop ------------------------------------------------------------------------
 
 void MC68K::main_loop() {
@@ -126,40 +169,6 @@ bool MC68K::run() {
     }
     VSR.fetch_and(uint16_t(~0x4000));
     return true;
-}
-
-// ---- one instruction -------------------------------------------------------------------
-
-void MC68K::decode(uint16_t code) {
-    vsr_snap = VSR.load(std::memory_order_relaxed);
-    decode_step(code);
-}
-
-namespace {
-[[gnu::cold, gnu::noinline]] void trace_prefix(const MC68K& c) { con.print("%08X ", c.PC); }
-}  // namespace
-
-void MC68K::decode_step(uint16_t code) {
-    if (ICR || (vsr_snap & 0x10)) [[unlikely]] {
-        if (interrupt()) return;
-    }
-    if (vsr_snap & 0x20) [[unlikely]] trace_prefix(*this);
-    handlers[decode_ids[code]](*this, code);
-}
-
-uint8_t MC68K::interrupt() {
-    if (ICR != 0) {
-        --ICR;
-        return 0;
-    }
-    if (!(vsr_snap & 0x10)) return 0;
-    if (!(ISR1.load(std::memory_order_relaxed) & 1)) return 0;
-    if (vsr_snap & 0x80) con.print("Non Maskable Interrupt\n");
-    exception(11, PC);
-    SR |= 0x0700;
-    ISR1.fetch_and(~1u);
-    ICR = IDS;
-    return 0xFF;
 }
 
 // ---- exceptions ---------------------------------------------------------------------

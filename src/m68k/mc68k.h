@@ -51,6 +51,7 @@ public:
 private:
     void decode_step(uint16_t code);
     void take_reset();
+    [[gnu::cold, gnu::noinline]] void take_nmi();
 
     std::atomic<bool> reset_pending{false};
     std::atomic<bool> loop_alive{false};

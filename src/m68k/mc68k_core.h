@@ -212,6 +212,10 @@ template <int M, int SZ> constexpr unsigned ea_ext() {
     else return 0;
 }
 
+// ---- registers by number (0-7 D0-D7, 8-15 A0-A7) -----------------------------------
+
+inline uint32_t& reg16(MC68K& c, unsigned i) { return i < 8 ? c.D[i] : c.A[i - 8]; }
+
 // ---- condition codes ---------------------------------------------------------------
 
 constexpr uint16_t F_C = 1, F_V = 2, F_Z = 4, F_N = 8, F_X = 16;
@@ -274,6 +278,8 @@ struct TraceArgs {
 void trace_ea(const MC68K& c, TraceArgs& t, int m, unsigned r, int sz);
 // Prints the column (t.ext / 2 words) and the row.
 void trace_emit(const MC68K& c, const char* row, const TraceArgs& t);
+void trace_column(const MC68K& c, unsigned words);
+void trace_row(const char* row, const uint32_t* args);
 
 [[gnu::cold]] void tr_ea(const MC68K& c, const char* row, int m, unsigned r, int sz);
 [[gnu::cold]] void tr_ea_reg(const MC68K& c, const char* row, int m, unsigned r, int sz, unsigned reg);

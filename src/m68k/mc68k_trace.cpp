@@ -55,8 +55,8 @@ void trace_ea(const MC68K& c, TraceArgs& t, int m, unsigned r, int sz) {
     }
 }
 
-namespace {
-void column(const MC68K& c, unsigned words) {
+
+void trace_column(const MC68K& c, unsigned words) {
     uint32_t w[5];
     if (words < 1) words = 1;
     if (words > 5) words = 5;
@@ -71,16 +71,15 @@ void column(const MC68K& c, unsigned words) {
     }
 }
 
-void row_out(const char* row, const uint32_t* a) {
+void trace_row(const char* row, const uint32_t* a) {
     if (!row) row = "???\n";
     // Rows take at most seven arguments; unused ones are ignored by the format.
     con.print(row, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]);
 }
-}  // namespace
 
 void trace_emit(const MC68K& c, const char* row, const TraceArgs& t) {
-    column(c, t.ext / 2);
-    row_out(row, t.v);
+    trace_column(c, t.ext / 2);
+    trace_row(row, t.v);
 }
 
 void tr_ea(const MC68K& c, const char* row, int m, unsigned r, int sz) {
@@ -126,8 +125,8 @@ void tr_move(const MC68K& c, const char* row, int sm, unsigned sr, int dm, unsig
 
 void tr_args(const MC68K& c, const char* row, unsigned words, uint32_t a0, uint32_t a1, uint32_t a2) {
     uint32_t a[8] = {a0, a1, a2};
-    column(c, words);
-    row_out(row, a);
+    trace_column(c, words);
+    trace_row(row, a);
 }
 
 void tr_user(const MC68K& c, const char* row, unsigned words, uint32_t a0, uint32_t a1, uint32_t a2) {
