@@ -16,7 +16,7 @@ QImage make_splash_bitmap() {
     for (int i = 0; i < 128; ++i)
         img.setColor(i, qRgb(0x08 + i / 16, 0x10 + i * 5 / 8, 0x30 + i * 3 / 8));
     for (int i = 0; i < 128; ++i)
-        img.setColor(128 + i, qRgb(0x60 + i * 3 / 2, 0x40 + i * 3 / 2, 0xA0 + i / 2));
+        img.setColor(128 + i, qRgb(0x60 + i * 0x90 / 127, 0x40 + i * 0xA8 / 127, 0xA0 + i * 0x5F / 127));
 
     const double cx = 150, cy = 120, radius = 112;
     for (int y = 0; y < kSplashHeight; ++y) {
