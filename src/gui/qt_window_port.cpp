@@ -160,3 +160,6 @@ int gui_run(int& argc, char** argv) {
     }
     return code;
 }
+
+// Sanitizer builds: the font library keeps its caches until the process ends.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
