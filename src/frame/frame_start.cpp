@@ -104,7 +104,7 @@ void w2_created() {
 }
 
 void w1_shown() {
-    if (!(init_flug.load() & 1)) return;
+    if (!(init_flug.load() & 1) || teardown_started()) return;
     init_flug.fetch_or(2);
     machine_build();
 }
@@ -116,6 +116,7 @@ void machine_build() {
         s.run();
     }
     thread_reset_stops();
+    thread_set_waker(ROLE_MON, [] { con.read_cancel(); });  // the monitor may wait for a line
     for (int role = 0; role < ROLE_COUNT; ++role) {
         frame_step(thread_tags[role]);
         thread_start(role, thread_gate);

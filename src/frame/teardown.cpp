@@ -33,9 +33,13 @@ void w1_destroy() {
 
     for (int role = ROLE_COUNT - 1; role >= 0; --role) {
         frame_step(join_names[role]);
-        thread_request_stop(role);
-        if (role == ROLE_MON) con.read_cancel();  // the monitor may wait for a line
         thread_stop_and_join(role);
+    }
+    // Closed before the machine was built: nothing was read, so nothing is written.
+    if (!(init_flug.load() & 4)) {
+        frame_step("quit");
+        window_port().quit(0);
+        return;
     }
     frame_step("smpc.free");
     smpc.free();

@@ -18,6 +18,7 @@ std::condition_variable start_wake;
 bool started[ROLE_COUNT];
 
 thread_local int current_role = -1;
+std::atomic<ThreadWaker> wakers[ROLE_COUNT];
 
 bool valid(int role) { return role >= 0 && role < ROLE_COUNT; }
 }  // namespace
@@ -33,6 +34,11 @@ void thread_request_stop(int role) {
         thread_stop[role].store(true);
     }
     pause_wake.notify_all();
+    if (ThreadWaker w = wakers[role].load()) w();
+}
+
+void thread_set_waker(int role, ThreadWaker waker) {
+    if (valid(role)) wakers[role].store(waker);
 }
 
 void thread_reset_stops() {

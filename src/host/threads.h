@@ -22,8 +22,13 @@ inline bool stop_requested(int role) { return thread_stop[role].load(std::memory
 // Sleeps up to ms milliseconds; returns early (true) when the role is told to stop.
 bool thread_pause(int role, unsigned ms);
 
-// Raises the stop flag of a role and wakes its pauses.
+// Raises the stop flag of a role, wakes its pauses and calls its waker.
 void thread_request_stop(int role);
+
+// A loop that waits on a condition of its own (a condition variable beside its word)
+// names here what wakes it, so a stop request reaches it at once. null = none.
+using ThreadWaker = void (*)();
+void thread_set_waker(int role, ThreadWaker waker);
 
 // Clears every stop flag (a fresh machine, or a test fixture).
 void thread_reset_stops();

@@ -163,6 +163,17 @@ TEST_F(FrameTest, TeardownJoinsSixDownToZeroThenRunsItsStepsInOrder) {
     EXPECT_EQ(events().size(), expected.size());
 }
 
+TEST_F(FrameTest, ClosedBeforeTheBuildOnlyQuits) {
+    w2_created();
+    w1_destroy();
+    auto log = events();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "bram.save"), 0);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "cd.release"), 0);
+    EXPECT_EQ(log.back(), "port:quit 0");
+    w1_shown();  // a show that was still queued builds nothing any more
+    EXPECT_FALSE(thread_any_running());
+}
+
 TEST_F(FrameTest, TeardownAskedOnAnEmulationThreadIsPassedToTheWindowThread) {
     // The monitor asks through the port, the time base calls the teardown itself: neither
     // waits on itself, and the window thread then takes everything down.
@@ -195,6 +206,29 @@ TEST_F(FrameTest, MonitorWaitingForInputIsJoinedAtTeardown) {
     close(saved);
     close(fds[0]);
     close(fds[1]);
+}
+
+std::mutex own_lock;
+std::condition_variable own_cv;
+bool own_flag = false;
+
+TEST_F(FrameTest, LoopWaitingOnItsOwnConditionIsWokenByItsWaker) {
+    own_flag = false;
+    thread_set_waker(ROLE_DSP1, [] {
+        {
+            std::lock_guard<std::mutex> g(own_lock);
+            own_flag = true;
+        }
+        own_cv.notify_all();
+    });
+    set_role_loop(ROLE_DSP1, [] {
+        std::unique_lock<std::mutex> g(own_lock);
+        own_cv.wait(g, [] { return own_flag; });  // no time-out: only the waker ends it
+    });
+    build();
+    w1_destroy();
+    EXPECT_FALSE(thread_any_running());
+    thread_set_waker(ROLE_DSP1, nullptr);
 }
 
 TEST_F(FrameTest, MonitorQuitAsksForTheTeardown) {
