@@ -4,10 +4,14 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QSocketNotifier>
 #include <QThread>
 #include <QUrl>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "frame/frame.h"
 #include "frame/menu.h"
@@ -137,6 +141,34 @@ void QtWindowPort::quit(int code) {
     QMetaObject::invokeMethod(qApp, [code] { QCoreApplication::exit(code); }, Qt::QueuedConnection);
 }
 
+namespace {
+// Ctrl-C, a hang-up or a kill request from the terminal takes the machine down the
+// same way as the close box, so the keys and the backup RAM are written. A second one
+// while the teardown runs ends the process at once.
+int signal_pipe[2] = {-1, -1};
+
+void on_terminate_signal(int sig) {
+    std::signal(sig, SIG_DFL);
+    char c = 1;
+    ssize_t w = ::write(signal_pipe[1], &c, 1);
+    (void)w;
+}
+
+void watch_terminate_signals(QtWindowPort* port) {
+    if (::pipe(signal_pipe) != 0) return;
+    for (int fd : signal_pipe) ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    auto* notifier = new QSocketNotifier(signal_pipe[0], QSocketNotifier::Read, port);
+    QObject::connect(notifier, &QSocketNotifier::activated, port, [port, notifier] {
+        char b[16];
+        ssize_t n = ::read(signal_pipe[0], b, sizeof b);
+        (void)n;
+        notifier->setEnabled(false);
+        port->request_teardown();
+    });
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, on_terminate_signal);
+}
+}  // namespace
+
 int gui_run(int& argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -146,6 +178,7 @@ int gui_run(int& argc, char** argv) {
     {
         QtWindowPort port;
         set_window_port(&port);
+        watch_terminate_signals(&port);
         w2_read_version();
         port.open_splash();
         code = app.exec();

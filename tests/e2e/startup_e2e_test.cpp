@@ -206,6 +206,15 @@ TEST_F(StartupE2E, EndOfInputTearsDownCleanlyAndWritesTheKeysInOrder) {
     }
 }
 
+TEST_F(StartupE2E, InterruptFromTheTerminalTearsDownCleanly) {
+    write_file(ini(), "[rti]\ncount_of_dot=4\n");
+    Program p(prog_, work_);
+    ASSERT_TRUE(p.wait_for(kTags)) << p.output();
+    kill(p.pid(), SIGINT);
+    EXPECT_EQ(p.finish(), 0);
+    EXPECT_NE(read_file(ini()).find("[aspi]"), std::string::npos) << read_file(ini());
+}
+
 TEST_F(StartupE2E, MissingIniGivesEveryDefault) {
     Program p(prog_, work_);
     ASSERT_TRUE(p.wait_for(kTags)) << p.output();
