@@ -28,6 +28,12 @@ std::atomic<int> init_flug{0};
 std::string szVersion;
 std::string program_directory;
 
+const char* const w2_class_error = "TORVANE W2 ウィンドウクラスの登録に失敗しました";
+const char* const w2_window_error = "TORVANE W2\nウィンドウの作成に失敗しました";
+const char* const w1_class_error = "TORVANE W1 ウィンドウクラスの登録に失敗しました";
+const char* const w1_window_error = "TORVANE W1\nWindowの作成に失敗しました";
+const char* const w3_class_error = "TORVANE W3 ウィンドウクラスの登録に失敗しました";
+
 namespace {
 std::atomic<bool> display_created{false};
 std::atomic<bool> build_started{false};
@@ -99,7 +105,7 @@ void w2_created() {
     if (display_created.exchange(true)) return;
     w2_read_version();
     if (!window_port().create_display(szVersion, 320, 224, w1_menu()))
-        window_port().fatal_error("TORVANE W1\nWindowの作成に失敗しました");
+        window_port().fatal_error(w1_window_error);
     init_flug.fetch_or(1);
 }
 

@@ -44,15 +44,18 @@ void QtWindowPort::on_gui(std::function<void()> f) {
 }
 
 void QtWindowPort::open_splash() {
+    // No screen to put a window on is what a failed class registration was.
+    if (!QGuiApplication::primaryScreen()) fatal_error(w2_class_error);
     splash_ = new SplashWindow();
     splash_->show();
-    if (!splash_->windowHandle()) fatal_error("TORVANE W2\nウィンドウの作成に失敗しました");
+    if (!splash_->windowHandle()) fatal_error(w2_window_error);
     QMetaObject::invokeMethod(this, [this] { if (on_splash_up) on_splash_up(); }, Qt::QueuedConnection);
 }
 
 bool QtWindowPort::create_display(const std::string& title, int width, int height,
                                   const std::vector<MenuEntry>& menu) {
     if (QThread::currentThread() != thread()) return false;  // windows belong to the GUI thread
+    if (!QGuiApplication::primaryScreen()) fatal_error(w1_class_error);
     if (!display_) display_ = new DisplayWindow(this);
     display_->setWindowTitle(QString::fromUtf8(title.c_str()));
     display_->build_menu(menu);

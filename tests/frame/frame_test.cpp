@@ -49,8 +49,10 @@ public:
     bool create_display(const std::string& title, int width, int height,
                         const std::vector<MenuEntry>&) override {
         record("port:create_display " + std::to_string(width) + "x" + std::to_string(height) + " '" + title + "'");
-        return true;
+        return !fail_create;
     }
+    void fatal_error(const std::string& text) override { record("port:fatal_error " + text); }
+    bool fail_create = false;
     void close_splash() override { record("port:close_splash"); }
     void request_teardown() override { record("port:request_teardown"); }
     void quit(int code) override { record("port:quit " + std::to_string(code)); }
@@ -161,6 +163,12 @@ TEST_F(FrameTest, TeardownJoinsSixDownToZeroThenRunsItsStepsInOrder) {
     // A second request (the close box after the monitor's quit) does nothing more.
     w1_destroy();
     EXPECT_EQ(events().size(), expected.size());
+}
+
+TEST_F(FrameTest, DisplayWindowThatCannotBeCreatedIsAnError) {
+    port_.fail_create = true;
+    w2_created();
+    EXPECT_EQ(events().back(), "port:fatal_error TORVANE W1\nWindowの作成に失敗しました");
 }
 
 TEST_F(FrameTest, ClosedBeforeTheBuildOnlyQuits) {
