@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <iostream>
 #include <mutex>
 #include <poll.h>
 #include <unistd.h>
@@ -24,6 +25,9 @@ bool in_eof = false;
 std::atomic<bool> read_cancelled{false};
 int wake_pipe[2] = {-1, -1};
 std::once_flag wake_once;
+// std::cin's own buffer; a caller that puts another stream buffer in its place (a test
+// feeding lines) is read from through std::cin instead.
+std::streambuf* const stdin_buffer = std::cin.rdbuf();
 
 void open_wake_pipe() {
     std::call_once(wake_once, [] {
@@ -166,6 +170,11 @@ bool CONSOLE::read_line(std::string& line) {
     flush();
     open_wake_pipe();
     std::lock_guard<std::mutex> g(in_lock);
+    if (std::cin.rdbuf() != stdin_buffer) {
+        if (read_cancelled.load() || !std::getline(std::cin, line)) return false;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        return true;
+    }
     for (;;) {
         if (read_cancelled.load()) return false;
         size_t nl = in_buf.find('\n');
