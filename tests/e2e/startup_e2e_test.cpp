@@ -14,6 +14,7 @@
 #include <poll.h>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -186,6 +187,39 @@ TEST_F(StartupE2E, ProgramDirectoryIsTheCurrentDirectoryAndHoldsTheIni) {
     // The keys went to the program directory's ini, none to the starting directory.
     EXPECT_NE(read_file(ini()).find("[aspi]"), std::string::npos) << read_file(ini());
     EXPECT_NE(access((work_ + "/torvane.ini").c_str(), F_OK), 0);
+}
+
+TEST_F(StartupE2E, RelativeFileNamesInTheIniResolveAgainstTheProgramDirectory) {
+    // The boot ROM and the backup RAM file are named relative to the program directory,
+    // with either separator, while the program starts in another directory.
+    ASSERT_EQ(mkdir((prog_ + "/roms").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir((prog_ + "/save").c_str(), 0755), 0);
+    write_file(prog_ + "/roms/boot.bin", std::string(1024, '\x09'));
+    write_file(ini(), "[system]\nqel_ipl=roms\\boot.bin\nbackupram=save/torvane.brm\n");
+    Program p(prog_, work_);
+    ASSERT_TRUE(p.wait_for(kTags)) << p.output();
+    p.send("q\n");
+    EXPECT_EQ(p.finish(), 0);
+    EXPECT_EQ(p.output().find("<Caution> IPL file not found"), std::string::npos) << p.output();
+    EXPECT_NE(p.output().find("Internal Backup RAM Saving save/torvane.brm ...\n"), std::string::npos)
+        << p.output();
+    EXPECT_EQ(read_file(prog_ + "/save/torvane.brm").size(), 32768u);
+    // The backup RAM is saved before the drive keys go into the ini.
+    struct stat bram_st {}, ini_st {};
+    ASSERT_EQ(stat((prog_ + "/save/torvane.brm").c_str(), &bram_st), 0);
+    ASSERT_EQ(stat(ini().c_str(), &ini_st), 0);
+    EXPECT_LE(std::make_pair(bram_st.st_mtim.tv_sec, bram_st.st_mtim.tv_nsec),
+              std::make_pair(ini_st.st_mtim.tv_sec, ini_st.st_mtim.tv_nsec));
+    EXPECT_NE(read_file(ini()).find("[aspi]"), std::string::npos);
+    EXPECT_NE(access((work_ + "/save").c_str(), F_OK), 0);
+
+    // The same ini without the boot ROM in the program directory: it is missed.
+    std::system(("rm -rf '" + prog_ + "/roms'").c_str());
+    Program again(prog_, work_);
+    ASSERT_TRUE(again.wait_for(kTags)) << again.output();
+    again.send("q\n");
+    EXPECT_EQ(again.finish(), 0);
+    EXPECT_NE(again.output().find("<Caution> IPL file not found\n"), std::string::npos) << again.output();
 }
 
 TEST_F(StartupE2E, EndOfInputTearsDownCleanlyAndWritesTheKeysInOrder) {
