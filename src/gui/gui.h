@@ -9,6 +9,9 @@
 #include <vector>
 
 #include <QImage>
+#include <QPointer>
+#include <atomic>
+#include <map>
 #include <QMainWindow>
 #include <QWidget>
 
@@ -51,6 +54,19 @@ private:
 
 class QtWindowPort;
 
+// A window other than the display window, painted by the machine through a canvas.
+class PlainWindow : public QWidget {
+public:
+    PlainWindow(int number, WindowPaintHook paint, WindowClosedHook closed);
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+private:
+    int number_;
+    WindowPaintHook paint_;
+    WindowClosedHook closed_;
+};
+
 class DisplayWindow : public QMainWindow {
 public:
     explicit DisplayWindow(QtWindowPort* port);
@@ -92,6 +108,11 @@ public:
     void set_menu(const std::vector<MenuEntry>& menu) override;
     void invalidate() override;
     void present_frame(const uint8_t* pixels, int width, int height, int pitch) override;
+    int open_window(const std::string& title, int width, int height, WindowPaintHook paint,
+                    WindowClosedHook closed) override;
+    void close_window(int window) override;
+    void invalidate_window(int window) override;
+    PlainWindow* window(int number) const;
     void close_splash() override;
     void message_box(const std::string& text, const std::string& caption) override;
     void fatal_error(const std::string& text) override;
@@ -105,4 +126,6 @@ private:
     void on_gui(std::function<void()> f);
     SplashWindow* splash_ = nullptr;
     DisplayWindow* display_ = nullptr;
+    std::map<int, QPointer<PlainWindow>> windows_;  // GUI thread only
+    std::atomic<int> next_window_{1};
 };

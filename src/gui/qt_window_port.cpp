@@ -32,6 +32,7 @@ QtWindowPort::QtWindowPort()
       on_activate([](bool active) { w1_activate(active); }) {}
 
 QtWindowPort::~QtWindowPort() {
+    for (auto& [number, w] : windows_) delete w.data();
     delete display_;
     delete splash_;
 }
@@ -87,6 +88,40 @@ void QtWindowPort::present_frame(const uint8_t* pixels, int width, int height, i
     if (!display_) return;
     display_->view()->store_frame(pixels, width, height, pitch);
     invalidate();
+}
+
+int QtWindowPort::open_window(const std::string& title, int width, int height, WindowPaintHook paint,
+                              WindowClosedHook closed) {
+    const int number = next_window_.fetch_add(1);
+    on_gui([this, number, title, width, height, paint, closed] {
+        auto* w = new PlainWindow(number, paint, closed);
+        w->setWindowTitle(QString::fromUtf8(title.c_str()));
+        w->setFixedSize(width, height);
+        windows_[number] = w;
+        w->show();
+    });
+    return number;
+}
+
+void QtWindowPort::close_window(int window) {
+    on_gui([this, window] {
+        auto it = windows_.find(window);
+        if (it == windows_.end()) return;
+        if (it->second) it->second->close();
+        windows_.erase(it);
+    });
+}
+
+void QtWindowPort::invalidate_window(int window) {
+    on_gui([this, window] {
+        auto it = windows_.find(window);
+        if (it != windows_.end() && it->second) it->second->update();
+    });
+}
+
+PlainWindow* QtWindowPort::window(int number) const {
+    auto it = windows_.find(number);
+    return it == windows_.end() ? nullptr : it->second.data();
 }
 
 void QtWindowPort::close_splash() {

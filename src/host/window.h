@@ -24,6 +24,21 @@ struct FileFilter {
     std::string pattern;
 };
 
+// Drawing on a window while the front end paints it (other windows than the display
+// window: the colour RAM viewer).
+class WindowCanvas {
+public:
+    virtual ~WindowCanvas() = default;
+    virtual void fill_rect(int x, int y, int width, int height, uint8_t red, uint8_t green, uint8_t blue) = 0;
+    // One line of text in a fixed-pitch font of cell_width x cell_height pixels per
+    // character, its top-left corner at x, y, in the system's button text colour.
+    virtual void draw_text(int x, int y, const std::string& text, int cell_width, int cell_height) = 0;
+};
+// Paints window number `window` (on the window thread, whenever the front end repaints
+// it); `closed` tells that it has closed (the user closed it, or close_window).
+using WindowPaintHook = void (*)(int window, WindowCanvas& canvas);
+using WindowClosedHook = void (*)(int window);
+
 class WindowPort {
 public:
     virtual ~WindowPort() = default;
@@ -40,6 +55,14 @@ public:
     // A composed frame: width x height pixels of 4 bytes (blue, green, red, unused),
     // rows pitch bytes apart. The port copies it before returning.
     virtual void present_frame(const uint8_t* /*pixels*/, int /*width*/, int /*height*/, int /*pitch*/) {}
+
+    // Another window with a fixed client size, painted by `paint`. Returns its number
+    // (> 0) at once; the window appears from the message loop. 0: no such window.
+    virtual int open_window(const std::string& /*title*/, int /*width*/, int /*height*/,
+                            WindowPaintHook /*paint*/, WindowClosedHook /*closed*/) { return 0; }
+    virtual void close_window(int /*window*/) {}
+    // Asks for a repaint of such a window.
+    virtual void invalidate_window(int /*window*/) {}
 
     // The splash window, up from start-up until the machine is built.
     virtual void close_splash() {}

@@ -229,6 +229,44 @@ TEST_F(GuiTest, CloseBoxAndTeardownRequestsReachTheWindowThread) {
     EXPECT_EQ(close_thread_, QThread::currentThread());
 }
 
+std::vector<int> windows_closed;
+
+TEST_F(GuiTest, OtherWindowsArePaintedThroughACanvas) {
+    windows_closed.clear();
+    int number = 0;
+    std::thread t([&] {
+        number = port_->open_window("VDP2 Color RAM", 36 * 8, 33 * 8,
+                                    [](int, WindowCanvas& c) {
+                                        c.fill_rect(32, 8, 8, 8, 0xFF, 0x00, 0x00);
+                                        c.fill_rect(40, 8, 8, 8, 0x00, 0x00, 0xFF);
+                                        c.draw_text(0, 8, "0020", 8, 8);
+                                    },
+                                    [](int n) { windows_closed.push_back(n); });
+    });
+    t.join();
+    ASSERT_GT(number, 0);
+    settle();
+    PlainWindow* w = port_->window(number);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("VDP2 Color RAM"));
+    EXPECT_EQ(w->size(), QSize(288, 264));
+    EXPECT_EQ(w->minimumSize(), w->maximumSize());
+    QImage img = w->grab().toImage();
+    EXPECT_EQ(img.pixel(32, 8) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(img.pixel(47, 15) & 0xFFFFFF, 0x0000FFu);
+    const QRgb background = img.pixel(100, 100);
+    int inked = 0;
+    for (int y = 8; y < 16; ++y)
+        for (int x = 0; x < 32; ++x) inked += img.pixel(x, y) != background;
+    EXPECT_GT(inked, 8);  // the label is drawn in its cells
+
+    port_->close_window(number);
+    settle();
+    EXPECT_EQ(windows_closed, std::vector<int>{number});
+    EXPECT_EQ(port_->window(number), nullptr);
+    EXPECT_NE(port_->open_window("second", 10, 10, nullptr, nullptr), number);
+}
+
 TEST_F(GuiTest, HeadlessDialogsNeverBlock) {
     EXPECT_TRUE(gui_headless());
     EXPECT_EQ(port_->open_file_dialog("Backup RAM", {{"Backup RAM", "*.brm"}, {"All files", "*.*"}}), "");
