@@ -15,7 +15,7 @@ void MONITOR::shell() {
     std::string line;
     while (!stop_requested(ROLE_MON)) {
         if (!con.read_line(line)) break;
-        if (line.find('q') != std::string::npos) break;
+        if (!line.empty() && line[0] == 'q') break;
     }
     if (!stop_requested(ROLE_MON)) frame_request_teardown();
 }
