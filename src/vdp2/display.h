@@ -2,3 +2,7 @@
 #pragma once
 
 void w1_vdp2dds();
+
+// The display surfaces: set up once at start-up, released at the teardown.
+void dd_init();
+void dd_free();
