@@ -6,6 +6,10 @@
 #include <cstring>
 #include <thread>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "host/console.h"
 
 DDSURFACE* lpDDS4[SURFACE_COUNT];
@@ -58,6 +62,26 @@ bool create(int n) {
     return true;
 }
 
+// One row of a keyed copy between different surfaces: a pixel whose blue, green and
+// red are all 0xFF leaves the destination pixel as it was.
+void keyed_row(uint32_t* __restrict dp, const uint32_t* __restrict sp, int w) {
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i key = _mm_set1_epi32(int(DD_COLOR_KEY));
+    for (; x + 4 <= w; x += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sp + x));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dp + x));
+        const __m128i clear = _mm_cmpeq_epi32(_mm_and_si128(s, key), key);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dp + x),
+                         _mm_or_si128(_mm_and_si128(clear, d), _mm_andnot_si128(clear, s)));
+    }
+#endif
+    for (; x < w; ++x) {
+        const uint32_t p = sp[x];
+        dp[x] = dd_is_key(p) ? dp[x] : p;
+    }
+}
+
 // 1:1 copy of a w x h block; the rectangles are already clipped.
 void copy_1to1(DDSURFACE* d, int dx, int dy, DDSURFACE* s, int sx, int sy, int w, int h, bool keyed) {
     // Same surface with overlap: walk rows and pixels in the safe direction.
@@ -69,6 +93,8 @@ void copy_1to1(DDSURFACE* d, int dx, int dy, DDSURFACE* s, int sx, int sy, int w
         const uint32_t* sp = row_of(s, sy + r) + sx;
         if (!keyed) {
             std::memmove(dp, sp, size_t(w) * 4);
+        } else if (d != s) {
+            keyed_row(dp, sp, w);
         } else if (back) {
             for (int x = w - 1; x >= 0; --x) dp[x] = dd_is_key(sp[x]) ? dp[x] : sp[x];
         } else {

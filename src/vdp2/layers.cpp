@@ -4,12 +4,20 @@
 // Every video RAM address formed here wraps within the 1 MB block, and every colour
 // index within the 4096-entry table, so no register or name setting reads past either.
 #include <algorithm>
+#include <bit>
 #include <cstring>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "host/surfaces.h"
 #include "vdp2/vdp2.h"
 
 namespace {
+
+// The writers unpack a row of pixel codes from one little-endian load.
+static_assert(std::endian::native == std::endian::little);
 
 constexpr uint32_t kVramMask = 0xFFFFF;
 constexpr uint32_t kVramSize = 0x100000;
@@ -81,24 +89,27 @@ inline const uint8_t* vram_span(const uint8_t* vram, uint32_t addr, uint32_t n, 
     return buf;
 }
 
-// The pixel writers. dst is the top-left pixel, pitch in pixels. lut16 is a 16-entry
-// table of pixels (entry 0 already the key when code 0 is transparent).
-inline void put_cell_4(const uint8_t* src, uint32_t* dst, size_t pitch, const uint32_t* lut16) {
-    for (int r = 0; r < 8; ++r, src += 4, dst += pitch) {
-        for (int i = 0; i < 4; ++i) {
-            dst[2 * i] = lut16[src[i] >> 4];
-            dst[2 * i + 1] = lut16[src[i] & 15];
-        }
+// Row writers: 8 pixels of one cell row. A 16-colour row takes its pixels from a
+// 16-entry table (entry 0 already the key when code 0 is transparent); a 256-colour
+// row looks each code up at palette base + code, and code 0 is ORed with key0 (all
+// ones: the key; zero: opaque).
+inline void put_row_4(const uint8_t* src, uint32_t* __restrict dst, const uint32_t* __restrict lut16) {
+    uint32_t b;
+    std::memcpy(&b, src, 4);  // the row's codes, read before any pixel is written
+    for (int i = 0; i < 4; ++i, b >>= 8) {
+        dst[2 * i] = lut16[(b >> 4) & 15];
+        dst[2 * i + 1] = lut16[b & 15];
     }
 }
 
-inline void put_cell_8(const uint8_t* src, uint32_t* dst, size_t pitch, const uint32_t* pal, uint32_t base, bool trns) {
-    for (int r = 0; r < 8; ++r, src += 8, dst += pitch) {
-        for (int i = 0; i < 8; ++i) {
-            uint32_t c = src[i];
-            uint32_t px = pal[(base + c) & kPaletteMask];
-            dst[i] = (c == 0 && !trns) ? DD_WHITE : px;
-        }
+inline void put_row_8(const uint8_t* src, uint32_t* __restrict dst, const uint32_t* __restrict pal, uint32_t base,
+                      uint32_t key0) {
+    uint64_t b;
+    std::memcpy(&b, src, 8);
+    for (int i = 0; i < 8; ++i, b >>= 8) {
+        const uint32_t c = uint32_t(b & 0xFF);
+        const uint32_t p = pal[(base + c) & kPaletteMask];
+        dst[i] = c == 0 ? (p | key0) : p;
     }
 }
 
@@ -106,6 +117,153 @@ inline void build_lut16(uint32_t* lut, const uint32_t* pal, uint32_t base, bool 
     for (uint32_t k = 0; k < 16; ++k) lut[k] = pal[(base + k) & kPaletteMask];
     if (!trns) lut[0] = DD_WHITE;
 }
+
+// The 16-colour tables of one renderer call, built when first needed. Every 16-colour
+// palette base is a multiple of 16, so base / 16 (within the table) names the table.
+struct LUT_CACHE {
+    uint32_t lut[256][16];
+    bool built[256];
+    const uint32_t* pal;
+    bool trns;
+    LUT_CACHE(const uint32_t* p, bool t) : built{}, pal(p), trns(t) {}
+    const uint32_t* get(uint32_t base) {
+        const uint32_t k = (base & kPaletteMask) >> 4;
+        if (!built[k]) {
+            build_lut16(lut[k], pal, k << 4, trns);
+            built[k] = true;
+        }
+        return lut[k];
+    }
+};
+
+// The 256-colour tables of one renderer call, for palette bases that are multiples of
+// 256 (entry 0 already the key when code 0 is transparent).
+struct LUT256_CACHE {
+    uint32_t lut[16][256];
+    bool built[16];
+    const uint32_t* pal;
+    bool trns;
+    LUT256_CACHE(const uint32_t* p, bool t) : built{}, pal(p), trns(t) {}
+    const uint32_t* get(uint32_t base) {
+        if (base & 0xFF) return nullptr;
+        const uint32_t k = (base & kPaletteMask) >> 8;
+        if (!built[k]) {
+            for (uint32_t c = 0; c < 256; ++c) lut[k][c] = pal[(k << 8) + c];
+            if (!trns) lut[k][0] = DD_WHITE;
+            built[k] = true;
+        }
+        return lut[k];
+    }
+};
+
+inline void put_row_8_lut(const uint8_t* src, uint32_t* __restrict dst, const uint32_t* __restrict lut) {
+    uint64_t b;
+    std::memcpy(&b, src, 8);
+    for (int i = 0; i < 8; ++i, b >>= 8) dst[i] = lut[b & 0xFF];
+}
+
+// A name decoded for drawing: where its character's bytes are, and its palette.
+struct CELL_REF {
+    const uint8_t* src;
+    const uint32_t* lut;  // 16 colours; 256 colours when the base is a multiple of 256
+    uint32_t base;        // 256 colours
+};
+
+// How each name format is laid out.
+struct NAME_LAYOUT {
+    uint32_t names_x, names_y;  // names per row and rows (names_y 0: the layer's t9 rows)
+    uint32_t name_bytes;
+    uint32_t char_px;           // character width and height in pixels
+};
+constexpr NAME_LAYOUT kNameLayout[3] = {
+    /* NAME_T9 */ {64, 0, 4, 8},
+    /* NAME_T2 */ {64, 64, 2, 8},
+    /* NAME_T7 */ {32, 32, 2, 16},
+};
+
+// The pixel rows of one strip of decoded names (a row of characters): row r of every
+// character, left to right, for each r. dst is the strip's first pixel row.
+void strip_rows(const CELL_REF* strip, uint32_t names, uint32_t char_px, uint32_t bits, uint32_t* dst, size_t pitch,
+                const uint32_t* pal, uint32_t key0) {
+    for (uint32_t r = 0; r < char_px; ++r, dst += pitch) {
+        uint32_t* d = dst;
+        if (bits == 4) {
+            for (uint32_t n = 0; n < names; ++n, d += 8) put_row_4(strip[n].src + r * 4, d, strip[n].lut);
+        } else if (char_px == 8) {
+            for (uint32_t n = 0; n < names; ++n, d += 8) {
+                if (strip[n].lut) put_row_8_lut(strip[n].src + r * 8, d, strip[n].lut);
+                else put_row_8(strip[n].src + r * 8, d, pal, strip[n].base, key0);
+            }
+        } else {
+            // 2 x 2 characters: cells top-left, top-right, bottom-left, bottom-right.
+            const uint32_t at = (r >> 3) * 128 + (r & 7) * 8;
+            for (uint32_t n = 0; n < names; ++n, d += 16) {
+                put_row_8_lut(strip[n].src + at, d, strip[n].lut);
+                put_row_8_lut(strip[n].src + at + 64, d + 8, strip[n].lut);
+            }
+        }
+    }
+}
+
+#if defined(__x86_64__)
+// The same with AVX2: a 16-colour row is two 8-entry table look-ups of the eight
+// nibbles, a 256-colour row one gather from the colour table.
+__attribute__((target("avx2"))) inline void put_row_4_avx2(const uint8_t* src, uint32_t* dst, const uint32_t* lut) {
+    uint32_t b;
+    std::memcpy(&b, src, 4);
+    const __m256i shifts = _mm256_setr_epi32(4, 0, 12, 8, 20, 16, 28, 24);  // pixel order of the nibbles
+    const __m256i idx = _mm256_and_si256(_mm256_srlv_epi32(_mm256_set1_epi32(int(b)), shifts), _mm256_set1_epi32(15));
+    const __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lut));
+    const __m256i hi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lut + 8));
+    const __m256 a = _mm256_castsi256_ps(_mm256_permutevar8x32_epi32(lo, idx));
+    const __m256 c = _mm256_castsi256_ps(_mm256_permutevar8x32_epi32(hi, idx));
+    const __m256 upper = _mm256_castsi256_ps(_mm256_slli_epi32(idx, 28));  // index bit 3 as the sign
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), _mm256_castps_si256(_mm256_blendv_ps(a, c, upper)));
+}
+
+__attribute__((target("avx2"))) inline void put_row_8_avx2(const uint8_t* src, uint32_t* dst, const uint32_t* pal,
+                                                           __m256i base, __m256i key0) {
+    const __m256i c = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(src)));
+    const __m256i idx = _mm256_and_si256(_mm256_add_epi32(c, base), _mm256_set1_epi32(int(kPaletteMask)));
+    const __m256i p = _mm256_i32gather_epi32(reinterpret_cast<const int*>(pal), idx, 4);
+    const __m256i zero = _mm256_cmpeq_epi32(c, _mm256_setzero_si256());
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), _mm256_or_si256(p, _mm256_and_si256(zero, key0)));
+}
+
+__attribute__((target("avx2"))) inline void put_row_8_lut_avx2(const uint8_t* src, uint32_t* dst, const uint32_t* lut) {
+    uint64_t b;
+    std::memcpy(&b, src, 8);
+    const __m128i lo = _mm_setr_epi32(int(lut[b & 0xFF]), int(lut[(b >> 8) & 0xFF]), int(lut[(b >> 16) & 0xFF]),
+                                      int(lut[(b >> 24) & 0xFF]));
+    const __m128i hi = _mm_setr_epi32(int(lut[(b >> 32) & 0xFF]), int(lut[(b >> 40) & 0xFF]), int(lut[(b >> 48) & 0xFF]),
+                                      int(lut[b >> 56]));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), _mm256_set_m128i(hi, lo));
+}
+
+__attribute__((target("avx2"))) void strip_rows_avx2(const CELL_REF* strip, uint32_t names, uint32_t char_px,
+                                                     uint32_t bits, uint32_t* dst, size_t pitch, const uint32_t* pal,
+                                                     uint32_t key0) {
+    const __m256i key = _mm256_set1_epi32(int(key0));
+    for (uint32_t r = 0; r < char_px; ++r, dst += pitch) {
+        uint32_t* d = dst;
+        if (bits == 4) {
+            for (uint32_t n = 0; n < names; ++n, d += 8) put_row_4_avx2(strip[n].src + r * 4, d, strip[n].lut);
+        } else if (char_px == 8) {
+            for (uint32_t n = 0; n < names; ++n, d += 8) {
+                if (strip[n].lut) put_row_8_lut_avx2(strip[n].src + r * 8, d, strip[n].lut);
+                else put_row_8_avx2(strip[n].src + r * 8, d, pal, _mm256_set1_epi32(int(strip[n].base)), key);
+            }
+        } else {
+            const uint32_t at = (r >> 3) * 128 + (r & 7) * 8;
+            for (uint32_t n = 0; n < names; ++n, d += 16) {
+                put_row_8_lut_avx2(strip[n].src + at, d, strip[n].lut);
+                put_row_8_lut_avx2(strip[n].src + at + 64, d + 8, strip[n].lut);
+            }
+        }
+    }
+}
+
+#endif
 
 inline uint32_t field(const VDP2& v, int r, int shift, uint32_t mask) { return (v.reg[r].load(std::memory_order_relaxed) >> shift) & mask; }
 
@@ -210,74 +368,65 @@ void VDP2::cell_render(int layer, int format, uint32_t pa_addr) {
     DDSURFACEDESC2 desc;
     if (dd_surface_lock(li.surface, &desc) != DD_OK) return;
 
+    const NAME_LAYOUT& nl = kNameLayout[format];
+    const uint32_t names_y = nl.names_y ? nl.names_y : li.t9_rows;
+    const uint32_t pnc = reg[li.pnc_reg].load(std::memory_order_relaxed);
+    const uint32_t sup_chr = ((pnc >> 2) & 7) * 4096;           // one-word names
+    const uint32_t sup_pal = offset + ((pnc >> 5) & 7) * 256;   // t2
+    // Colour depth: t2 16 colours, t7 256, t9 by the layer's colour count (none for
+    // other counts: the surface then keeps what it held and is copied as it is).
+    uint32_t bits = format == NAME_T2 ? 4 : 8;
+    if (format == NAME_T9) {
+        const uint32_t cc = li.cc_mask ? field(*this, li.cc_reg, li.cc_shift, li.cc_mask) : 1;
+        bits = cc == 0 ? 4 : cc == 1 ? 8 : 0;
+    }
+    const uint32_t char_bytes = format == NAME_T7 ? 256 : bits * 8;
     const size_t pitch = size_t(desc.lPitch) / 4;
     uint32_t* const image = reinterpret_cast<uint32_t*>(desc.lpSurface);
     const uint8_t* const vram = VRAM;
     const uint32_t* const pal = pal32;
-    uint8_t buf[256];
-    uint32_t lut[16];
-    uint32_t lut_base = ~0u;
-    uint32_t image_y = 512;
+    const uint32_t key0 = trns ? 0 : ~0u;
+    LUT_CACHE luts(pal, trns);
+    LUT256_CACHE luts256(pal, trns);
+    CELL_REF strip[64];
+    uint8_t wrapped[64][256];  // characters that run past the end of video RAM
 
-    if (format == NAME_T9) {
-        // Two-word names: 64 per row; the colour count picks the writer.
-        const uint32_t cc = li.cc_mask ? field(*this, li.cc_reg, li.cc_shift, li.cc_mask) : 1;
-        const uint32_t rows = li.t9_rows;
-        image_y = rows * 8;
-        if (cc <= 1) {
-            for (uint32_t py = 0; py < rows; ++py) {
-                uint32_t* row = image + size_t(py) * 8 * pitch;
-                for (uint32_t px = 0; px < 64; ++px) {
-                    const uint8_t* name = vram + ((pa_addr + 4 * (64 * py + px)) & kVramMask);
-                    const uint32_t b1 = name[1];
-                    const uint32_t chr = (uint32_t(name[2]) << 8 | name[3]) & 0x7FFF;
-                    const uint32_t base = offset + (li.t9_fine_palette ? b1 * 16 : ((b1 >> 4) & 7) * 256);
-                    uint32_t* dst = row + px * 8;
-                    if (cc == 0) {
-                        if (base != lut_base) build_lut16(lut, pal, lut_base = base, trns);
-                        put_cell_4(vram_span(vram, chr * 32, 32, buf), dst, pitch, lut);
-                    } else {
-                        put_cell_8(vram_span(vram, chr * 32, 64, buf), dst, pitch, pal, base, trns);
-                    }
+    // Row of names by row of names: decode the strip, then write its pixel rows from
+    // left to right.
+    for (uint32_t ny = 0; bits && ny < names_y; ++ny) {
+        for (uint32_t nx = 0; nx < nl.names_x; ++nx) {
+            const uint8_t* name = vram + ((pa_addr + nl.name_bytes * (nl.names_x * ny + nx)) & kVramMask);
+            uint32_t chr, base;
+            if (format == NAME_T9) {
+                const uint32_t b1 = name[1];
+                chr = (uint32_t(name[2]) << 8 | name[3]) & 0x7FFF;
+                base = offset + (li.t9_fine_palette ? b1 * 16 : ((b1 >> 4) & 7) * 256);
+            } else {
+                const uint32_t w = uint32_t(name[0]) << 8 | name[1];
+                if (format == NAME_T2) {
+                    chr = sup_chr + (w & 0xFFF);
+                    base = sup_pal + (w >> 12) * 16;
+                } else {
+                    chr = sup_chr + (w & 0x3FF) * 4 + (pnc & 3);
+                    base = offset + ((w >> 12) & 7) * 256;
                 }
             }
+            CELL_REF& c = strip[nx];
+            c.src = vram_span(vram, chr * 32, char_bytes, wrapped[nx]);
+            c.base = base;
+            c.lut = bits == 4 ? luts.get(base) : luts256.get(base);  // t7 bases are multiples of 256
         }
-        // Other colour counts draw nothing: the surface keeps what it held.
-    } else {
-        const uint32_t pnc = reg[li.pnc_reg].load(std::memory_order_relaxed);
-        const uint32_t sup_chr = ((pnc >> 2) & 7) * 4096;
-        if (format == NAME_T2) {
-            const uint32_t sup_pal = offset + ((pnc >> 5) & 7) * 256;
-            for (uint32_t py = 0; py < 64; ++py) {
-                uint32_t* row = image + size_t(py) * 8 * pitch;
-                for (uint32_t px = 0; px < 64; ++px) {
-                    const uint8_t* name = vram + ((pa_addr + 2 * (64 * py + px)) & kVramMask);
-                    const uint32_t w = uint32_t(name[0]) << 8 | name[1];
-                    const uint32_t base = sup_pal + (w >> 12) * 16;
-                    if (base != lut_base) build_lut16(lut, pal, lut_base = base, trns);
-                    put_cell_4(vram_span(vram, (sup_chr + (w & 0xFFF)) * 32, 32, buf), row + px * 8, pitch, lut);
-                }
-            }
-        } else {  // NAME_T7: 32 x 32 characters of 2 x 2 cells, 256 colours
-            const uint32_t low = pnc & 3;
-            for (uint32_t py = 0; py < 32; ++py) {
-                uint32_t* row = image + size_t(py) * 16 * pitch;
-                for (uint32_t px = 0; px < 32; ++px) {
-                    const uint8_t* name = vram + ((pa_addr + 2 * (32 * py + px)) & kVramMask);
-                    const uint32_t w = uint32_t(name[0]) << 8 | name[1];
-                    const uint32_t base = offset + ((w >> 12) & 7) * 256;
-                    const uint8_t* src = vram_span(vram, (sup_chr + (w & 0x3FF) * 4 + low) * 32, 256, buf);
-                    uint32_t* dst = row + px * 16;
-                    put_cell_8(src, dst, pitch, pal, base, trns);
-                    put_cell_8(src + 64, dst + 8, pitch, pal, base, trns);
-                    put_cell_8(src + 128, dst + 8 * pitch, pitch, pal, base, trns);
-                    put_cell_8(src + 192, dst + 8 * pitch + 8, pitch, pal, base, trns);
-                }
-            }
+        uint32_t* dst = image + size_t(ny * nl.char_px) * pitch;
+#if defined(__x86_64__)
+        if (simd) {
+            strip_rows_avx2(strip, nl.names_x, nl.char_px, bits, dst, pitch, pal, key0);
+            continue;
         }
+#endif
+        strip_rows(strip, nl.names_x, nl.char_px, bits, dst, pitch, pal, key0);
     }
     dd_surface_unlock(li.surface);
-    copy_window(layer, 512, image_y);
+    copy_window(layer, 512, names_y * nl.char_px);
 }
 
 void VDP2::bitmap_render(int layer, int format, uint32_t vp) {
@@ -326,29 +475,41 @@ void VDP2::bitmap_render(int layer, int format, uint32_t vp) {
     copy_window(layer, std::max<uint32_t>(sx, 1), std::max<uint32_t>(sy, 1));
 }
 
+bool VDP2::simd_available() {
+#if defined(__x86_64__)
+    return __builtin_cpu_supports("avx2");
+#else
+    return false;
+#endif
+}
+
 void VDP2::cell_cell_1s4pt(uint32_t vram_addr, uint8_t* surface_addr, uint32_t surface_pitch, uint32_t,
                            uint32_t palette_no, uint8_t trns) {
     uint8_t buf[32];
     uint32_t lut[16];
     build_lut16(lut, pal32, palette_no, trns);
-    put_cell_4(vram_span(VRAM, vram_addr, 32, buf), reinterpret_cast<uint32_t*>(surface_addr), surface_pitch / 4, lut);
+    const uint8_t* src = vram_span(VRAM, vram_addr, 32, buf);
+    for (int r = 0; r < 8; ++r)
+        put_row_4(src + 4 * r, reinterpret_cast<uint32_t*>(surface_addr + size_t(r) * surface_pitch), lut);
 }
 
 void VDP2::cell_cell_1s8pt(uint32_t vram_addr, uint8_t* surface_addr, uint32_t surface_pitch, uint32_t,
                            uint32_t palette_no, uint8_t trns) {
     uint8_t buf[64];
-    put_cell_8(vram_span(VRAM, vram_addr, 64, buf), reinterpret_cast<uint32_t*>(surface_addr), surface_pitch / 4,
-               pal32, palette_no, trns);
+    const uint8_t* src = vram_span(VRAM, vram_addr, 64, buf);
+    for (int r = 0; r < 8; ++r)
+        put_row_8(src + 8 * r, reinterpret_cast<uint32_t*>(surface_addr + size_t(r) * surface_pitch), pal32,
+                  palette_no, trns ? 0 : ~0u);
 }
 
 void VDP2::cell_cell_2s8pt(uint32_t vram_addr, uint8_t* surface_addr, uint32_t surface_pitch, uint32_t,
                            uint32_t palette_no, uint8_t trns) {
     uint8_t buf[256];
     const uint8_t* src = vram_span(VRAM, vram_addr, 256, buf);
-    uint32_t* dst = reinterpret_cast<uint32_t*>(surface_addr);
-    const size_t pitch = surface_pitch / 4;
-    put_cell_8(src, dst, pitch, pal32, palette_no, trns);
-    put_cell_8(src + 64, dst + 8, pitch, pal32, palette_no, trns);
-    put_cell_8(src + 128, dst + 8 * pitch, pitch, pal32, palette_no, trns);
-    put_cell_8(src + 192, dst + 8 * pitch + 8, pitch, pal32, palette_no, trns);
+    for (int r = 0; r < 16; ++r) {
+        uint32_t* dst = reinterpret_cast<uint32_t*>(surface_addr + size_t(r) * surface_pitch);
+        const uint32_t at = (r >> 3) * 128 + (r & 7) * 8;
+        put_row_8(src + at, dst, pal32, palette_no, trns ? 0 : ~0u);
+        put_row_8(src + at + 64, dst + 8, pal32, palette_no, trns ? 0 : ~0u);
+    }
 }

@@ -33,6 +33,7 @@ void VDP2::init() {
     screen.store(320 | 224u << 16);
     frame_x = 320;
     frame_y = 224;
+    simd = simd_available();
     reg[kStatus] = 0x000E;
     reg[kReg06] = 0;
 }

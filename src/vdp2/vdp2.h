@@ -64,6 +64,10 @@ public:
     // The screen size of the frame being composed (the snapshot taken at its start).
     // The layer renderers and VDP1's walk on the display thread use these.
     uint16_t frame_x = 320, frame_y = 224;
+    // The cell renderer writes its pixel rows with AVX2 when the host has it (set by
+    // init; tests turn it off to check the plain rows give the same picture).
+    bool simd = false;
+    static bool simd_available();
 
     void init();
 

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "vdp2_fixture.h"
 
@@ -480,6 +482,52 @@ TEST_F(LayerTest, StatusDumpLines) {
     reg(0x3E, 0x0001);
     s = dump();
     EXPECT_NE(s.find("v6 RBG0 x o Pri(0) BMP 512x256y8p ADDR=00020000\nv7 RBG1 "), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The cell renderer's plain rows and its vector rows draw the same picture.
+TEST_F(LayerTest, PlainAndVectorRowsDrawTheSamePicture) {
+    if (!VDP2::simd_available()) GTEST_SKIP() << "no vector rows on this host";
+    uint32_t seed = 7;
+    auto rnd = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 16; };
+    for (uint32_t i = 0; i < 0x100000; i += 2) vram16(i, uint16_t(rnd()));
+    for (uint32_t a = 0; a < 0x1000; a += 2) vdp2.cram_write2(a, uint16_t(rnd()));
+    struct Setting {
+        const char* what;
+        int layer;
+        RegSet regs[3];
+    };
+    const Setting settings[] = {
+        {"t9 16 colours", NBG0, {{0x40, 0x0011}}},
+        {"t9 256 colours", NBG1, {{0x28, 0x1000}, {0x44, 0x0013}}},
+        {"t9 fine palettes, 256 colours", NBG2, {{0x2A, 0x0002}, {0xE4, 0x0300}, {0x48, 0x0015}}},
+        {"t9 rotation", RBG0, {{0x50, 0x003F}, {0x20, 0x1000}}},
+        {"t2", NBG3, {{0x36, 0xC0FF}, {0x4C, 0x0017}}},
+        {"t7", NBG0, {{0x30, 0x80E3}, {0x28, 0x0011}, {0x40, 0x003F}}},
+    };
+    for (const Setting& st : settings) {
+        SCOPED_TRACE(st.what);
+        for (int r = 0x20; r < 0x120; r += 2)
+            if (r != 0x0E) reg(r, 0);
+        for (const RegSet& r : st.regs)
+            if (r.offset) reg(r.offset, r.value);
+        const int surface = st.layer + 2;
+        std::vector<uint32_t> plain, vector;
+        for (bool simd : {false, true}) {
+            vdp2.simd = simd;
+            dd_clear_surface_black(uint8_t(surface));
+            vdp2.draw_layer(st.layer);
+            std::vector<uint32_t>& out = simd ? vector : plain;
+            for (int y = 0; y < 1024; ++y)
+                for (int x = 0; x < 512; ++x) out.push_back(pixel(surface, x, y));
+        }
+        EXPECT_GT(std::count_if(plain.begin(), plain.end(), [](uint32_t p) { return p != DD_BLACK && p != DD_WHITE; }),
+                  100000);
+        EXPECT_TRUE(plain == vector);
+    }
 }
 
 }  // namespace
