@@ -1,6 +1,0 @@
-#include "cd/cd.h"
-CD cd;
-uint16_t CD::read2(uint32_t, uint16_t) { return 0; }
-void CD::write2(uint32_t, uint16_t, uint16_t) {}
-void CD::init() {}
-void CD::release() {}
