@@ -1,9 +1,11 @@
 // System manager (placeholder until it lands).
 #pragma once
+#include <atomic>
 #include <cstdint>
 
 class SMPC {
 public:
+    std::atomic<uint32_t> VCF{0};  // system flags (bit 4: the reset button)
     void init();
     void free();
     uint8_t read1(int cn, uint32_t addr, uint16_t vsr);
