@@ -1,0 +1,135 @@
+// The display window with the machine's real menu bar on Qt's offscreen platform, a
+// window port that records its file dialog, message boxes, web addresses and quit, a
+// temporary directory with its own ini file, and a machine built the way the frame
+// builds it (the monitor's loop replaced: it would read this process's input).
+#pragma once
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "frame/frame.h"
+#include "frame/menu.h"
+#include "gui/gui.h"
+#include "host/console.h"
+#include "host/profile.h"
+#include "host/threads.h"
+
+class MenuPort : public QtWindowPort {
+public:
+    void message_box(const std::string& text, const std::string& caption) override {
+        boxes.emplace_back(text, caption);
+    }
+    std::string open_file_dialog(const std::string&, const std::vector<FileFilter>& f) override {
+        ++dialogs;
+        filters = f;
+        return choice;
+    }
+    void open_url(const std::string& url) override { urls.push_back(url); }
+    void quit(int code) override { quits.push_back(code); }
+
+    std::vector<std::pair<std::string, std::string>> boxes;
+    std::vector<std::string> urls;
+    std::vector<int> quits;
+    std::vector<FileFilter> filters;
+    std::string choice;  // what the file dialog answers ("" = cancelled)
+    int dialogs = 0;
+};
+
+class MenuFixture : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        static int argc = 1;
+        static char name[] = "test_gui";
+        static char* argv[] = {name, nullptr};
+        if (!QApplication::instance()) new QApplication(argc, argv);
+    }
+    void SetUp() override {
+        frame_reset();
+        char tmpl[] = "/tmp/torvane_menu_XXXXXX";
+        dir = mkdtemp(tmpl);
+        saved_ini_ = szInifilePath;
+        saved_program_dir_ = program_directory;
+        szInifilePath = dir + "/torvane.ini";
+        program_directory = dir;
+        port = new MenuPort;
+        port->on_shown = [] {};  // the tests build the machine themselves
+        set_window_port(port);
+        set_role_loop(ROLE_MON, [] {});
+    }
+    void TearDown() override {
+        if (thread_any_running()) {
+            con.capture_begin();
+            w1_destroy();
+            con.capture_end();
+        }
+        set_window_port(nullptr);
+        delete port;
+        settle();
+        frame_reset();
+        szInifilePath = saved_ini_;
+        program_directory = saved_program_dir_;
+        std::system(("rm -rf " + dir).c_str());
+    }
+
+    static void settle() {
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    }
+    static void put(const std::string& path, const std::string& bytes) {
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+    static std::string get(const std::string& path) {
+        std::ifstream f(path, std::ios::binary);
+        std::stringstream s;
+        s << f.rdbuf();
+        return s.str();
+    }
+    void ini(const std::string& text) { put(szInifilePath, text); }
+
+    // The display window with the real menu bar (the splash window's part of start-up).
+    void open_display() {
+        w2_created();
+        ASSERT_NE(port->display(), nullptr);
+    }
+    // The display window and the whole machine build with its seven threads.
+    void build() {
+        open_display();
+        con.capture_begin();
+        w1_shown();
+        build_lines = con.capture_end();
+        ASSERT_EQ(init_flug.load() & 4, 4);
+    }
+
+    // The item at a path of texts through the menu bar ("&Option", "vdp&1", "Command Exec").
+    QAction* item(const std::vector<QString>& path) const {
+        QList<QAction*> actions = port->display()->menuBar()->actions();
+        QAction* found = nullptr;
+        for (const QString& text : path) {
+            found = nullptr;
+            for (QAction* a : actions)
+                if (a->text() == text) found = a;
+            if (!found) return nullptr;
+            if (found->menu()) actions = found->menu()->actions();
+        }
+        return found;
+    }
+    void trigger(const std::vector<QString>& path) {
+        QAction* a = item(path);
+        ASSERT_NE(a, nullptr) << path.back().toStdString();
+        a->trigger();
+    }
+
+    std::string dir;
+    MenuPort* port = nullptr;
+    std::string build_lines;
+
+private:
+    std::string saved_ini_, saved_program_dir_;
+};
