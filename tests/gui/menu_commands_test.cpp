@@ -79,8 +79,11 @@ TEST_F(MenuTest, BarHoldsFileOptionHelpWithTheItemTextsAndCommandIds) {
     for (const MenuEntry& top : bar) {
         EXPECT_EQ(top.id, 0);
         for (const MenuEntry& e : top.items) {
-            if (!e.items.empty()) EXPECT_EQ(e.id, 0) << e.text;
-            else if (!e.separator) EXPECT_NE(e.id, 0) << e.text;
+            if (!e.items.empty()) {
+                EXPECT_EQ(e.id, 0) << e.text;
+            } else if (!e.separator) {
+                EXPECT_NE(e.id, 0) << e.text;
+            }
         }
     }
 }
