@@ -75,8 +75,9 @@ std::string file_url(const std::string& path) {
 }
 
 void open_link(const char* item, const char* key) {
-    const std::string setting = profile_get_string(link_section, key, link_default, szInifilePath);
-    const std::string address = link_address(setting.empty() ? link_default : setting);
+    std::string setting = profile_get_string(link_section, key, link_default, szInifilePath);
+    if (setting.empty()) setting = link_default;
+    const std::string address = link_address(setting);
     if (address.empty()) {
         con.print("%s: %s not found\n", item, setting.c_str());
         return;
