@@ -115,6 +115,7 @@ TEST_F(MenuTest, WebLinksOpenTheReadmeByDefault) {
     program_directory = dir + "/build/src";
     std::filesystem::create_directories(program_directory);
     put(dir + "/README.md", "# Torvane\n");
+    ini("[help]\nquenby=\n");  // an empty setting is the default
     open_display();
     trigger({"&Help", "MIRBELT WORLD"});
     trigger({"&Help", "Quenby"});
@@ -270,6 +271,13 @@ TEST_F(MenuTest, ExitStopsAndJoinsEveryThreadSkipsTheSavesAndQuitsWithZero) {
     EXPECT_EQ(get(file), std::string(BRAM::SIZE, '\x11'));  // not saved
     EXPECT_EQ(out.find("Saving"), std::string::npos);
     EXPECT_EQ(profile_get_string("system", "smem1", "none", szInifilePath), "none");
+}
+
+TEST_F(MenuTest, ExitBeforeTheBuildJustEndsTheLoop) {
+    open_display();
+    trigger({"&File", "&Exit"});
+    EXPECT_EQ(port->quits, std::vector<int>{0});
+    EXPECT_FALSE(thread_any_running());
 }
 
 }  // namespace
