@@ -8,6 +8,7 @@ public:
     void init();
     std::atomic<uint32_t> INTC_IMR{0xBFFF};
     std::atomic<uint32_t> ABUS_IAR{0};
+    uint32_t TIMER0_CR = 0, TIMER1_MR = 0, TIMER1_SDR = 0;
     uint32_t read4(uint32_t addr, uint16_t vsr);
     void write4(uint32_t addr, uint32_t data, uint16_t vsr);
 };

@@ -10,6 +10,14 @@ public:
     std::atomic<uint16_t> VSR{0x0290};
     std::atomic<uint32_t> ISR1{0}, ISR2{0}, ISR3{0};
     std::atomic<int64_t> cycle_time_count{0};
+    uint32_t PC = 0;
+    uint32_t TTC = 0;              // instructions still to run
+    void i_por();                  // power-on reset entry
+
+    // Refresh counter and free-running timer fields counted by the time base.
+    uint8_t BSC_RTCNT = 0, BSC_RTCOR = 0, BSC_RTCSR = 0x80;
+    uint16_t FRT_OCRA = 0, FRT_OCRB = 0;
+    uint8_t FRT_TCR = 0;
 
     // Free-running timer fields touched by the bus's input capture.
     uint16_t FRT_FRC = 0, FRT_FICR = 0;

@@ -10,3 +10,4 @@ void SH::shld_write2b(uint32_t, uint16_t) {}
 void SH::shld_write4b(uint32_t, uint32_t) {}
 void SH::init(int) {}
 void SH::main_loop() {}
+void SH::i_por() {}
