@@ -1,18 +1,34 @@
-// Backup RAM (placeholder until it lands).
+// Internal backup RAM: 32 KB on the odd bytes of its bus window, kept in a file named
+// by the ini key "backupram" of section "system".
 #pragma once
 #include <cstdint>
+#include <string>
 
 class BRAM {
 public:
-    void init();
-    void save();
-    void load();
+    static constexpr uint32_t SIZE = 0x8000;
+
+    void init();  // clears the memory, then load
+    void load();  // from the file the ini key names
+    void save();  // to the file the ini key names
+    // The menu's change item, with the file the dialog chose (empty: cancelled): saves
+    // to the current file, makes the chosen file the backup RAM file in the ini and loads it.
+    void change(const std::string& chosen_file);
+
+    // Byte i of mem is the odd byte at offset 2i + 1 of each 64 KB stretch; even bytes
+    // read 0xFF and ignore writes.
     uint8_t read(uint32_t addr);
     uint16_t read2(uint32_t addr);
     uint32_t read4(uint32_t addr);
     void write(uint32_t addr, uint8_t data);
     void write2(uint32_t addr, uint16_t data);
     void write4(uint32_t addr, uint32_t data);
+
+    uint8_t mem[SIZE] = {};
+    std::string path;  // the file name as last read from the ini file
+
+private:
+    bool load_file(const std::string& name);
 };
 
 extern BRAM bram;

@@ -4,8 +4,40 @@
 //
 // Emulated memory is big-endian and is kept in host memory in the console's order.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
+
+// The handler an unmapped access goes to (see MEMORY::decode).
+enum class BusDevice : uint8_t {
+    IPL,         // boot ROM, arg = addr & 0x7FFFF
+    SMPC,        // arg = addr & 0xFF
+    BRAM,        // backup RAM, arg = addr
+    VEXS,        // arcade-board ports, arg = addr
+    CART0,       // cartridge families by cart.Device_type, arg = addr
+    CART1,
+    CART3,
+    SCU_DSP,     // arg = addr
+    CD,          // CD block host registers, arg = addr & 0xFFFF
+    VDP1,        // VDP1 registers, arg = register index
+    VDP1_FRAME,  // VDP1 frame buffer, arg = addr & 0x3FFFF
+    VDP2,        // VDP2 registers, arg = register index
+    VDP2_CRAM,   // VDP2 colour RAM, arg = addr & 0xFFF
+    SCSP,        // sound chip registers, arg = addr & 0xFFF
+    SCU,         // arg = addr
+    FRT_SLAVE,   // input capture of the slave SH-2's free-running timer
+    FRT_MASTER,  // ... of the master's
+    IGNORED,     // writes dropped without a word (boot ROM, 0x40000000-0x5FFFFFFF)
+    SHLD,        // the requesting SH-2's on-chip registers, arg = addr
+    NONE,        // nobody: all ones on reads, dropped writes, and a console line
+};
+
+enum BusAccess : uint8_t { BUS_R1, BUS_R2, BUS_R4, BUS_W1, BUS_W2, BUS_W4 };
+
+struct BusRoute {
+    BusDevice device;
+    uint32_t arg;  // the address argument the handler receives
+};
 
 class MEMORY {
 public:
@@ -16,6 +48,8 @@ public:
 
     // Bus functions: cn is the requester's CPU number (1 master SH-2, 2 slave SH-2,
     // 3 68000, 0 SCU DMA and the CD block; the monitor passes its selection 1-6).
+    // A 16- or 32-bit access whose bytes cross a page end takes each byte from its own
+    // page (an unmapped byte reads 0xFF, its write is dropped).
     uint8_t read1(int cn, uint32_t addr);
     uint16_t read2ba(int cn, uint32_t addr);
     uint32_t read4ba(int cn, uint32_t addr);
@@ -23,30 +57,36 @@ public:
     void write2ba(int cn, uint32_t addr, uint16_t data);
     void write4ba(int cn, uint32_t addr, uint32_t data);
 
-    // Page-table-only helpers: byte by byte, an unmapped byte reads 0xFF and stops a write.
+    // The device decode of an access to an unmapped page, in the fixed order of each
+    // access function: the handler and its address argument.
+    static BusRoute decode(BusAccess access, int cn, uint32_t addr);
+
+    // Page-table-only helpers: byte by byte, each byte from the page of its own address;
+    // an unmapped byte reads 0xFF, and on writes the first unmapped byte and every byte
+    // after it are dropped.
     uint16_t read2b(uint32_t addr);
     uint32_t read4b(uint32_t addr);
     void write2b(uint32_t addr, uint16_t data);
     void write4b(uint32_t addr, uint32_t data);
 
     // Block pointers, valid from the end of init until exit.
-    uint8_t* vdp1_vram_addr() { return MAT[0x05C0]; }
-    uint8_t* vdp2_vram_addr() { return MAT[0x05E0]; }
-    uint8_t* aspi_buff_addr() { return MAT[0xDFFF]; }
+    uint8_t* vdp1_vram_addr() { return MAT[0x05C0].load(std::memory_order_acquire); }
+    uint8_t* vdp2_vram_addr() { return MAT[0x05E0].load(std::memory_order_acquire); }
+    uint8_t* aspi_buff_addr() { return MAT[0xDFFF].load(std::memory_order_acquire); }
 
-    // Page table and page services.
-    void init();
+    // Page table and page services (the monitor's allocate, free, list, dump, output).
+    void init();  // the ini sections memory and load, then the fixed blocks
     void shadow_ac();
     uint16_t shadow_oa(uint16_t addr);
-    uint16_t mnew(uint16_t addr);
-    void mdelete(uint16_t addr);
+    uint16_t mnew(uint16_t addr);   // 0 when the host allocation failed, else 1
+    void mdelete(uint16_t addr);    // refuses the fixed RAM and video blocks
     void mat_list();
-    void dump(uint32_t addr);
+    void dump(uint32_t addr, int cn);  // 256 bytes read through the bus as CPU cn
     uint32_t moutput(int fd, uint32_t addr, uint32_t length);
 
     // Host pointer of a mapped page (nullptr when unmapped). For the processors' fast
     // paths: a hit costs this look-up and one host access.
-    uint8_t* page(uint32_t addr) const { return MAT[addr >> 16]; }
+    uint8_t* page(uint32_t addr) const { return MAT[addr >> 16].load(std::memory_order_acquire); }
 
     // Big-endian access helpers on host memory.
     static uint16_t be16(const uint8_t* p) { return uint16_t(p[0] << 8 | p[1]); }
@@ -59,7 +99,14 @@ public:
     }
 
 private:
-    uint8_t* MAT[65536];
+    // Entries change only on the monitor thread (page services) while the processors
+    // read them: each entry is one atomic word, stored with release once its page is
+    // ready, so a reader sees either the old page or the new one, never a half.
+    std::atomic<uint8_t*> MAT[65536];
+
+    void set(uint32_t index, uint8_t* p) { MAT[index].store(p, std::memory_order_release); }
+    void load_section_memory();
+    void load_section_load();
 };
 
 extern MEMORY mem;

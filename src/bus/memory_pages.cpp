@@ -1,19 +1,25 @@
-// The page table: the fixed RAM and video blocks, extra pages, the mirror step and
-// the page services that the monitor calls.
+// The page table: the ini sections memory and load, the fixed RAM and video blocks,
+// the mirror step and the page services that the monitor calls.
 #include "bus/memory.h"
 
-#include <cctype>
+#include <cerrno>
+#include <cinttypes>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <string>
 #include <unistd.h>
 #include <vector>
 
+#include "bus/files.h"
 #include "host/console.h"
+#include "host/profile.h"
 
 MEMORY mem;
 
 namespace {
+
+constexpr uint32_t PAGE = 0x10000;
 
 struct FixedBlock {
     uint16_t first;
@@ -23,63 +29,143 @@ struct FixedBlock {
 constexpr FixedBlock kFixed[] = {
     {0x0020, 16}, {0x05A0, 8}, {0x05C0, 16}, {0x05E0, 16}, {0x0600, 16}, {0xDFFF, 1},
 };
+constexpr size_t kFixedCount = sizeof kFixed / sizeof kFixed[0];
 
-// Each fixed block is one host allocation for the life of the process.
-uint8_t* fixed_memory[6];
+// Each fixed block is one host allocation for the life of the process: VDP1, VDP2 and
+// the CD block address the whole block from its first page.
+uint8_t* fixed_memory[kFixedCount];
 
-// Extra pages taken out of the table stay allocated until exit: another thread may
-// still be reading through a pointer it fetched before the page went away.
+// Extra pages taken out of the table stay allocated until the process ends: another
+// thread may still be using a pointer it fetched before the page went away. The list
+// is never destroyed, so the pages stay reachable to the end.
 std::mutex retired_lock;
-std::vector<uint8_t*> retired;
+std::vector<uint8_t*>& retired = *new std::vector<uint8_t*>;
+
+void retire(uint8_t* p) {
+    std::lock_guard<std::mutex> g(retired_lock);
+    retired.push_back(p);
+}
 
 bool is_fixed_page(const uint8_t* p) {
-    for (size_t b = 0; b < 6; ++b) {
+    for (size_t b = 0; b < kFixedCount; ++b) {
         const uint8_t* base = fixed_memory[b];
-        if (base && p >= base && p < base + size_t(kFixed[b].pages) * 0x10000) return true;
+        if (base && p >= base && p < base + size_t(kFixed[b].pages) * PAGE) return true;
     }
     return false;
 }
 
 }  // namespace
 
-MEMORY::MEMORY() { std::memset(MAT, 0, sizeof MAT); }
-
-MEMORY::~MEMORY() {
-    for (uint32_t i = 0; i < 0x10000; ++i) {
-        uint8_t* p = MAT[i];
-        MAT[i] = nullptr;
-        if (p && !is_fixed_page(p) && shadow_oa(uint16_t(i)) == i) std::free(p);
-    }
-    for (uint8_t*& block : fixed_memory) {
-        std::free(block);
-        block = nullptr;
-    }
-    std::lock_guard<std::mutex> g(retired_lock);
-    for (uint8_t* p : retired) std::free(p);
-    retired.clear();
+MEMORY::MEMORY() {
+    for (auto& e : MAT) e.store(nullptr, std::memory_order_relaxed);
 }
 
+// The pages are left to the end of the process: an emulation thread may still be
+// running on the way out (the menu's Exit), and every page stays reachable from the
+// table, the fixed block list or the retired list.
+MEMORY::~MEMORY() = default;
+
 void MEMORY::init() {
-    // A fresh machine: drop every extra page of an earlier build.
-    for (uint32_t i = 0x8000; i < 0xC000; ++i)
-        if (MAT[i] && shadow_oa(uint16_t(i)) == i && !is_fixed_page(MAT[i])) std::free(MAT[i]);
-    std::memset(MAT, 0, sizeof MAT);
+    // A fresh machine: the extra pages of an earlier build are no longer used by anyone.
+    for (uint32_t i = 0x8000; i < 0xC000; ++i) {
+        uint8_t* p = MAT[i].load(std::memory_order_relaxed);
+        if (p && shadow_oa(uint16_t(i)) == i && !is_fixed_page(p)) std::free(p);
+    }
+    {
+        std::lock_guard<std::mutex> g(retired_lock);
+        for (uint8_t* p : retired) std::free(p);
+        retired.clear();
+    }
+    for (auto& e : MAT) e.store(nullptr, std::memory_order_relaxed);
 
+    load_section_memory();
     con.print("\n");
+    load_section_load();
     con.print("\n");
 
-    for (size_t b = 0; b < 6; ++b) {
-        size_t bytes = size_t(kFixed[b].pages) * 0x10000;
+    for (size_t b = 0; b < kFixedCount; ++b) {
+        size_t bytes = size_t(kFixed[b].pages) * PAGE;
         if (!fixed_memory[b]) fixed_memory[b] = static_cast<uint8_t*>(std::malloc(bytes));
         if (!fixed_memory[b]) {
             con.print("out of memory ...\n");
             continue;
         }
-        std::memset(fixed_memory[b], 0, bytes);
-        for (uint16_t k = 0; k < kFixed[b].pages; ++k)
-            MAT[kFixed[b].first + k] = fixed_memory[b] + size_t(k) * 0x10000;
+        std::memset(fixed_memory[b], 0, bytes);  // RAM starts zeroed
+        for (uint16_t k = 0; k < kFixed[b].pages; ++k) set(kFixed[b].first + k, fixed_memory[b] + size_t(k) * PAGE);
     }
     shadow_ac();
+}
+
+// Section memory, lines "%04x=%s": extra pages from a page index on, filled from the
+// image file, or one empty extra page when the file cannot be opened.
+void MEMORY::load_section_memory() {
+    for (const std::string& line : profile_get_section("memory", szInifilePath)) {
+        uint32_t first;
+        std::string name;
+        if (!bus_parse_line(line, 4, first, name)) break;
+        FILE* f = bus_open_read(name);
+        if (!f) {
+            con.print(".");
+            if (mnew(uint16_t(first)) == 0) {
+                con.print("out of memory ...\n");
+                break;
+            }
+            continue;
+        }
+        con.print("%04" PRIX32 " <= %s\n", first, name.c_str());
+        uint64_t pages = (bus_file_size(f) + PAGE - 1) / PAGE;
+        for (uint64_t k = 0; k < pages; ++k) {
+            uint64_t index = first + k;
+            if (index <= 0xFFFF && mnew(uint16_t(index)) == 0) {
+                con.print("out of memory ...\n");
+                break;
+            }
+            uint8_t* p = index <= 0xFFFF ? MAT[index].load(std::memory_order_relaxed) : nullptr;
+            if (!p) {
+                con.print("this area is ROM\n");
+                break;
+            }
+            bus_read(f, p, PAGE);
+        }
+        std::fclose(f);
+    }
+}
+
+// Section load, lines "%08x=%s": a file copied into emulated memory from a byte address
+// on, through the page table as it is now (no device decode). Bytes whose page is not
+// mapped are skipped; nothing wraps past 0xFFFFFFFF.
+void MEMORY::load_section_load() {
+    std::vector<uint8_t> chunk(PAGE);
+    for (const std::string& line : profile_get_section("load", szInifilePath)) {
+        uint32_t start;
+        std::string name;
+        if (!bus_parse_line(line, 8, start, name)) break;
+        FILE* f = bus_open_read(name);
+        if (!f) {
+            con.print("faile load ... <%s>\n", name.c_str());
+            continue;
+        }
+        con.print("%08" PRIX32 " <= %s\n", start, name.c_str());
+        uint64_t at = start, skipped = 0;
+        bool past_end = false;
+        for (;;) {
+            // One piece per page, so each piece lands in a single page.
+            size_t want = size_t(PAGE - (at & 0xFFFF));
+            size_t got = bus_read(f, chunk.data(), want);
+            if (got == 0) break;
+            if (at > 0xFFFFFFFFu) {
+                past_end = true;
+                break;
+            }
+            if (uint8_t* p = MAT[at >> 16].load(std::memory_order_relaxed)) std::memcpy(p + (at & 0xFFFF), chunk.data(), got);
+            else skipped += got;
+            at += got;
+            if (got < want) break;
+        }
+        if (past_end) con.print("\t%s: the rest past FFFFFFFF is not loaded\n", name.c_str());
+        if (skipped) con.print("\t%s: %" PRIu64 " bytes on unmapped pages skipped\n", name.c_str(), skipped);
+        std::fclose(f);
+    }
 }
 
 uint16_t MEMORY::shadow_oa(uint16_t addr) {
@@ -99,70 +185,98 @@ uint16_t MEMORY::shadow_oa(uint16_t addr) {
     }
 }
 
-// Every entry is computed from its home entry and stored once, so no reader ever
-// sees a wrong page for a moment; the CD transfer page keeps its own entry.
+// The mirror step. Every entry is computed from its home entry and stored once, so no
+// reader ever sees a wrong page for a moment; the CD transfer page at 0xDFFF is never
+// touched.
 void MEMORY::shadow_ac() {
-    for (uint32_t i = 0x0030; i < 0x0040; ++i) MAT[i] = MAT[i - 0x10];
-    for (uint32_t i = 0x0610; i < 0x0800; ++i) MAT[i] = MAT[0x0600 + (i & 0xF)];
-    for (uint32_t i = 0x8001; i < 0x9000; ++i) MAT[i] = MAT[0x8000];
-    for (uint32_t k = 1; k < 8; ++k)
-        for (uint32_t i = 0; i < 0x800; ++i) MAT[k * 0x800 + i] = MAT[i];
+    auto get = [this](uint32_t i) { return MAT[i].load(std::memory_order_relaxed); };
+    for (uint32_t i = 0x0030; i < 0x0040; ++i) set(i, get(i - 0x10));                 // low work RAM
+    for (uint32_t i = 0x0610; i < 0x0800; ++i) set(i, get(0x0600 + (i & 0xF)));       // high work RAM
+    for (uint32_t i = 0x8001; i < 0x9000; ++i) set(i, get(0x8000));                   // extra page 0x8000
+    for (uint32_t k = 1; k < 8; ++k)                                                  // 128 MB repeat
+        for (uint32_t i = 0; i < 0x800; ++i) set(k * 0x800 + i, get(i));
     for (uint32_t i = 0; i < 0x1000; ++i) {
-        MAT[0x9000 + i] = MAT[0x8000 + i];
-        MAT[0xC000 + i] = MAT[0x8000 + i];
-        if (0xD000 + i != 0xDFFF) MAT[0xD000 + i] = MAT[0x8000 + i];
-        MAT[0xE000 + i] = MAT[0xA000 + i];
+        set(0x9000 + i, get(0x8000 + i));
+        set(0xC000 + i, get(0x8000 + i));
+        if (0xD000 + i != 0xDFFF) set(0xD000 + i, get(0x8000 + i));
+        set(0xE000 + i, get(0xA000 + i));
     }
 }
 
 uint16_t MEMORY::mnew(uint16_t addr) {
     if (addr < 0x8000 || addr >= 0xC000) return 1;
-    uint8_t* page = static_cast<uint8_t*>(std::calloc(1, 0x10000));
-    if (!page) return 0;
-    uint8_t* old = MAT[addr];
-    MAT[addr] = page;
+    // 0x8001-0x9FFF show page 0x8000 after the mirror step whatever they held: nothing
+    // to allocate there.
+    if (shadow_oa(addr) != addr) return 1;
+    uint8_t* page = static_cast<uint8_t*>(std::calloc(1, PAGE));  // zeroed before it is seen
+    if (!page) return 0;  // the table keeps what it had
+    uint8_t* old = MAT[addr].load(std::memory_order_relaxed);
+    set(addr, page);
     shadow_ac();
-    if (old && !is_fixed_page(old)) {
-        std::lock_guard<std::mutex> g(retired_lock);
-        retired.push_back(old);
-    }
-    // An index that the mirror step overwrote (0x8001-0x9FFF) leaves its page unused.
-    if (MAT[addr] != page) {
-        std::lock_guard<std::mutex> g(retired_lock);
-        retired.push_back(page);
-    }
+    if (old && !is_fixed_page(old)) retire(old);
     return 1;
 }
 
 void MEMORY::mdelete(uint16_t addr) {
     uint16_t o = shadow_oa(addr);
-    uint8_t* p = MAT[o];
+    uint8_t* p = MAT[o].load(std::memory_order_relaxed);
     if (!p) return;
     if (is_fixed_page(p)) {
-        con.print("page %04X is fixed memory: not freed\n", addr);
+        con.print("%04X is fixed RAM (page %04X): not freed\n", unsigned(addr), unsigned(o));
         return;
     }
-    MAT[o] = nullptr;
+    set(o, nullptr);
     shadow_ac();
-    std::lock_guard<std::mutex> g(retired_lock);
-    retired.push_back(p);
+    retire(p);
 }
 
 void MEMORY::mat_list() {
     con.print("memory allocated addr\n");
+    std::string line;
+    line.reserve(0x10000 * 8);
+    char cell[16];
     for (uint32_t i = 0; i < 0x10000; ++i)
-        if (MAT[i]) con.print("%04X    ", i);
-    con.print("\n");
+        if (MAT[i].load(std::memory_order_relaxed)) {
+            std::snprintf(cell, sizeof cell, "%04X    ", unsigned(i));
+            line += cell;
+        }
+    line += "\n";
+    con.write(line);
+}
+
+// 256 bytes from addr, read through the bus as CPU cn (the monitor's selection), with a
+// character column in which a Shift-JIS lead byte shows only with a trail byte after it.
+void MEMORY::dump(uint32_t addr, int cn) {
+    con.print("%08" PRIX32 " +0 +1 +2 +3 +4 +5 +6 +7 +8 +9 +A +B +C +D +E +F 0123456789ABCDEF\n", addr);
+    auto lead = [](uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); };
+    auto trail = [](uint8_t b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); };
+    for (uint32_t y = 0; y < 16; ++y) {
+        uint32_t row = addr + 16 * y;
+        char text[16 * 3 + 16 + 16];
+        int n = std::snprintf(text, sizeof text, "%08" PRIX32 " ", row);
+        for (uint32_t x = 0; x < 16; ++x) n += std::snprintf(text + n, sizeof text - size_t(n), "%02X ", unsigned(read1(cn, row + x)));
+        for (uint32_t x = 0; x < 16; ++x) {
+            uint8_t b = read1(cn, row + x);
+            char c;
+            if (b < 0x20 || b == 0x7F) c = '.';
+            else if (lead(b)) c = (x < 15 && trail(read1(cn, row + x + 1))) ? char(b) : '.';
+            else c = char(b);
+            text[n++] = c;
+        }
+        text[n++] = '\n';
+        con.write(text, size_t(n));
+    }
 }
 
 uint32_t MEMORY::moutput(int fd, uint32_t addr, uint32_t length) {
-    const uint8_t* p = MAT[addr >> 16];
+    const uint8_t* p = page(addr);
     if (!p) return 0;
     uint32_t offset = addr & 0xFFFF;
-    if (offset + uint64_t(length) > 0x10000) length = 0x10000 - offset;
+    if (offset + uint64_t(length) > PAGE) length = PAGE - offset;
     uint32_t done = 0;
     while (done < length) {
         ssize_t w = ::write(fd, p + offset + done, length - done);
+        if (w < 0 && errno == EINTR) continue;
         if (w <= 0) break;
         done += uint32_t(w);
     }

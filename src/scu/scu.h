@@ -1,25 +1,47 @@
-// System control unit (placeholder until it lands).
+// The system control unit: its register file at 0x25FE0000-0x25FE00CF (32-bit accesses
+// of the SH-2s only), the direct-mode DMA a register write starts, and the interrupt
+// mask that the video timing, timer and sprite-end sources test before they raise a
+// request in the master SH-2. Offsets 0x80-0x8C are the host port of the DSP.
 #pragma once
 #include <atomic>
 #include <cstdint>
 
+#include "scu/scu_dsp.h"
+
 class SCU {
 public:
-    void init();
-    std::atomic<uint32_t> INTC_IMR{0xBFFF};
+    static constexpr uint32_t BASE = 0x25FE0000;
+
+    uint32_t DMAC_0RAR = 0, DMAC_0WAR = 0, DMAC_0TBNR = 0, DMAC_0AAV = 0, DMAC_0DES = 0, DMAC_0MUF = 0;
+    uint32_t DMAC_1RAR = 0, DMAC_1WAR = 0, DMAC_1TBNR = 0, DMAC_1AAV = 0, DMAC_1DES = 0, DMAC_1MUF = 0;
+    uint32_t DMAC_2RAR = 0, DMAC_2WAR = 0, DMAC_2TBNR = 0, DMAC_2AAV = 0, DMAC_2DES = 0, DMAC_2MUF = 0;
+    uint32_t DMAC_FSR = 0;
+    uint32_t DMAC_SR = 0;
+    uint32_t ABUS_SR1 = 0, ABUS_SR2 = 0, ABUS_RR = 0;
+    uint32_t INTC_ISR = 0;
+    uint32_t SDRAM_SR = 0;
+    uint32_t VERSION = 0;
+    // Read by the time base on its own thread.
+    std::atomic<uint32_t> TIMER0_CR{0};
+    std::atomic<uint32_t> TIMER1_MR{0};
+    std::atomic<uint32_t> TIMER1_SDR{0};
+    // The CD block clears bits of it from the time base thread.
     std::atomic<uint32_t> ABUS_IAR{0};
-    uint32_t TIMER0_CR = 0, TIMER1_MR = 0, TIMER1_SDR = 0;
+    // Bit n set masks SCU interrupt source n (vector 0x40 + n).
+    std::atomic<uint32_t> INTC_IMR{0};
+
+    void init();
     uint32_t read4(uint32_t addr, uint16_t vsr);
     void write4(uint32_t addr, uint32_t data, uint16_t vsr);
-};
+    void exec_dma(uint8_t channel);
 
-class SCU_DSP {
-public:
-    void init();
-    void main_loop();
-    uint8_t read1(uint32_t addr);
-    uint32_t read4(uint32_t addr);
+    // For the raisers of SCU sources: sets bit n of the master SH-2's ISR2 unless
+    // INTC_IMR masks source n; true when it was raised.
+    bool raise(unsigned n);
+
+    // The six words of DMA channel ch (0-2): RAR, WAR, TBNR, AAV, DES, MUF.
+    enum DmaWord { RAR, WAR, TBNR, AAV, DES, MUF };
+    uint32_t& dma(unsigned ch, DmaWord w);
 };
 
 extern SCU scu;
-extern SCU_DSP scu_dsp;

@@ -10,7 +10,7 @@ public:
     std::atomic<uint16_t> VSR{0x0290};
     std::atomic<uint32_t> ISR1{0}, ISR2{0}, ISR3{0};
     std::atomic<int64_t> cycle_time_count{0};
-    uint32_t PC = 0;
+    uint32_t PC = 0;  // the SCU's register traces show the master's PC
     uint32_t TTC = 0;              // instructions still to run
     void i_por();                  // power-on reset entry
 

@@ -1,0 +1,265 @@
+// The ini file: private-profile reads and writes on a plain text file.
+//
+// The file is read whole at every call (it is small and read rarely). A line is a
+// section header "[name]", a "key=value" entry, a comment (first non-blank character
+// ';' or '#') or anything else, which reads keep but never match. Writes change only the
+// line of the key they name, keep every other byte of the file, and replace the file
+// through a temporary file and a rename, so a reader never sees half a file.
+#include "host/profile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <mutex>
+#include <unistd.h>
+
+std::string szInifilePath = "torvane.ini";
+
+namespace {
+
+// Reads and writes of the one file are serialised, so a write never loses another's.
+std::mutex profile_lock;
+
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
+
+std::string trim(const std::string& s) {
+    size_t b = 0, e = s.size();
+    while (b < e && is_blank(s[b])) ++b;
+    while (e > b && is_blank(s[e - 1])) --e;
+    return s.substr(b, e - b);
+}
+
+bool same_name(const std::string& a, const char* b) {
+    size_t n = std::strlen(b);
+    if (a.size() != n) return false;
+    for (size_t i = 0; i < n; ++i) {
+        unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+        if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x + 32);
+        if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y + 32);
+        if (x != y) return false;
+    }
+    return true;
+}
+
+// One line of the file as it was read, with its own line end (empty on a last line
+// without one), so that a rewrite keeps the bytes of every line it does not change.
+struct Line {
+    std::string text;
+    std::string end;
+};
+
+enum class Kind { Blank, Comment, Section, Entry, Other };
+
+struct Parsed {
+    Kind kind;
+    std::string name;   // section name or key, trimmed
+    std::string value;  // entry value, trimmed
+};
+
+Parsed parse(const std::string& text) {
+    std::string t = trim(text);
+    if (t.empty()) return {Kind::Blank, {}, {}};
+    if (t[0] == ';' || t[0] == '#') return {Kind::Comment, {}, {}};
+    if (t[0] == '[') {
+        size_t close = t.find(']');
+        if (close != std::string::npos) return {Kind::Section, trim(t.substr(1, close - 1)), {}};
+        return {Kind::Other, {}, {}};
+    }
+    size_t eq = t.find('=');
+    if (eq == std::string::npos) return {Kind::Other, t, {}};
+    return {Kind::Entry, trim(t.substr(0, eq)), trim(t.substr(eq + 1))};
+}
+
+// Reads the file into lines; false when it cannot be opened.
+bool read_lines(const std::string& file, std::vector<Line>& lines) {
+    FILE* f = std::fopen(file.c_str(), "rb");
+    if (!f) return false;
+    std::string all;
+    char chunk[4096];
+    size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) all.append(chunk, n);
+    std::fclose(f);
+    size_t pos = 0;
+    while (pos < all.size()) {
+        size_t nl = all.find('\n', pos);
+        Line l;
+        if (nl == std::string::npos) {
+            l.text = all.substr(pos);
+            pos = all.size();
+        } else {
+            size_t end = nl;
+            if (end > pos && all[end - 1] == '\r') --end;
+            l.text = all.substr(pos, end - pos);
+            l.end = all.substr(end, nl + 1 - end);
+            pos = nl + 1;
+        }
+        lines.push_back(std::move(l));
+    }
+    return true;
+}
+
+// Finds the first section of that name: the index of its header line, or npos.
+size_t find_section(const std::vector<Line>& lines, const char* section) {
+    for (size_t i = 0; i < lines.size(); ++i) {
+        Parsed p = parse(lines[i].text);
+        if (p.kind == Kind::Section && same_name(p.name, section)) return i;
+    }
+    return std::string::npos;
+}
+
+// Looks a key up; false when the file, the section or the key is missing.
+bool lookup(const char* section, const char* key, const std::string& file, std::string& value) {
+    std::vector<Line> lines;
+    if (!read_lines(file, lines)) return false;
+    size_t s = find_section(lines, section);
+    if (s == std::string::npos) return false;
+    for (size_t i = s + 1; i < lines.size(); ++i) {
+        Parsed p = parse(lines[i].text);
+        if (p.kind == Kind::Section) break;
+        if (p.kind == Kind::Entry && same_name(p.name, key)) {
+            value = p.value;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string unquote(const std::string& v) {
+    if (v.size() >= 2 && (v[0] == '"' || v[0] == '\'') && v.back() == v[0]) return v.substr(1, v.size() - 2);
+    return v;
+}
+
+bool write_all(int fd, const std::string& s) {
+    const char* p = s.data();
+    size_t n = s.size();
+    while (n > 0) {
+        ssize_t w = ::write(fd, p, n);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += w;
+        n -= static_cast<size_t>(w);
+    }
+    return true;
+}
+
+// Replaces the file with the lines: a temporary file beside it, then a rename.
+bool replace_file(const std::string& file, const std::vector<Line>& lines) {
+    std::string body;
+    for (const Line& l : lines) body += l.text + l.end;
+    std::string tmp = file + ".tmp" + std::to_string(::getpid());
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) return false;
+    bool ok = write_all(fd, body);
+    ok = (::fsync(fd) == 0) && ok;
+    ok = (::close(fd) == 0) && ok;
+    if (ok) ok = std::rename(tmp.c_str(), file.c_str()) == 0;
+    if (!ok) ::unlink(tmp.c_str());
+    return ok;
+}
+
+}  // namespace
+
+uint32_t profile_get_int(const char* section, const char* key, int def, const std::string& file) {
+    std::string v;
+    {
+        std::lock_guard<std::mutex> g(profile_lock);
+        if (!lookup(section, key, file, v)) return static_cast<uint32_t>(def);
+    }
+    v = unquote(v);
+    if (v.empty()) return static_cast<uint32_t>(def);
+    size_t i = 0;
+    bool negative = false;
+    if (v[i] == '-' || v[i] == '+') negative = v[i++] == '-';
+    uint32_t n = 0;
+    for (; i < v.size() && v[i] >= '0' && v[i] <= '9'; ++i) n = n * 10u + static_cast<uint32_t>(v[i] - '0');
+    return negative ? 0u - n : n;
+}
+
+size_t profile_get_string(const char* section, const char* key, const char* def, char* out, size_t size,
+                          const std::string& file) {
+    if (size == 0 || !out) return 0;
+    std::string v = profile_get_string(section, key, def, file);
+    size_t n = v.size() < size - 1 ? v.size() : size - 1;
+    std::memcpy(out, v.data(), n);
+    out[n] = '\0';
+    return n;
+}
+
+std::string profile_get_string(const char* section, const char* key, const char* def, const std::string& file) {
+    std::string v;
+    bool found;
+    {
+        std::lock_guard<std::mutex> g(profile_lock);
+        found = lookup(section, key, file, v);
+    }
+    if (!found) return trim(def ? def : "");
+    return unquote(v);
+}
+
+std::vector<std::string> profile_get_section(const char* section, const std::string& file) {
+    std::vector<std::string> out;
+    std::vector<Line> lines;
+    std::lock_guard<std::mutex> g(profile_lock);
+    if (!read_lines(file, lines)) return out;
+    size_t s = find_section(lines, section);
+    if (s == std::string::npos) return out;
+    for (size_t i = s + 1; i < lines.size(); ++i) {
+        Parsed p = parse(lines[i].text);
+        if (p.kind == Kind::Section) break;
+        if (p.kind == Kind::Entry) out.push_back(p.name + "=" + p.value);
+        else if (p.kind == Kind::Other) out.push_back(p.name);
+    }
+    return out;
+}
+
+bool profile_write_string(const char* section, const char* key, const char* value, const std::string& file) {
+    std::lock_guard<std::mutex> g(profile_lock);
+    std::vector<Line> lines;
+    bool exists = read_lines(file, lines);
+    if (!exists && errno != ENOENT) return false;
+
+    // New lines take the line end the file already uses.
+    std::string nl = "\n";
+    for (const Line& l : lines)
+        if (!l.end.empty()) {
+            nl = l.end;
+            break;
+        }
+    std::string entry = value ? std::string(key) + "=" + value : std::string();
+
+    size_t s = find_section(lines, section);
+    if (s == std::string::npos) {
+        if (!value) return true;  // nothing to delete: the file stays as it is
+        if (!lines.empty() && lines.back().end.empty()) lines.back().end = nl;
+        lines.push_back({"[" + std::string(section) + "]", nl});
+        lines.push_back({entry, nl});
+        return replace_file(file, lines);
+    }
+
+    size_t last_entry = s;  // the section's last non-blank line
+    size_t i = s + 1;
+    for (; i < lines.size(); ++i) {
+        Parsed p = parse(lines[i].text);
+        if (p.kind == Kind::Section) break;
+        if (p.kind == Kind::Entry && same_name(p.name, key)) {
+            if (value) lines[i].text = entry;
+            else lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i));
+            return replace_file(file, lines);
+        }
+        if (p.kind != Kind::Blank) last_entry = i;
+    }
+    if (!value) return true;  // deleting a key that is not there: no rewrite
+    if (lines[last_entry].end.empty()) lines[last_entry].end = nl;
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(last_entry + 1), Line{entry, nl});
+    return replace_file(file, lines);
+}
+
+std::string profile_path(const std::string& name) {
+    std::string p = name;
+    for (char& c : p)
+        if (c == '\\') c = '/';
+    return p;
+}

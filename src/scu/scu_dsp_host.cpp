@@ -1,0 +1,61 @@
+// SCU DSP memory, bus window and host port.
+//
+// The program control port is shared with the DSP thread: the host replaces it whole,
+// the DSP changes only its flag and execute bits, each change one atomic operation,
+// so a host start or stop is never overwritten by the program's flag updates.
+#include <cstring>
+
+#include "bus/memory.h"
+#include "scu/scu_dsp.h"
+
+SCU_DSP scu_dsp;
+
+void SCU_DSP::init() {
+    std::memset(ram, 0, sizeof ram);
+    TL1 = 0;
+    P = AC = MUL = ALU = DSP_LONG{};
+    RX = RY = RA = WA = 0;
+    LOP = 0;
+    CT0 = CT1 = CT2 = CT3 = 0;
+    TOP = TN = 0;
+    PC = 0;
+    PRA = 0;
+    VSR = 0x30;
+    TUC = 0;
+    TTC = 0;
+    DRAP = 0;
+    PCP = 0;
+    lps_depth = 0;
+    lps_warned = false;
+}
+
+// Every access is masked into the 4 KB, so the memory repeats across the bus window.
+uint8_t SCU_DSP::read1(uint32_t addr) { return ram[addr & 0xFFF]; }
+
+uint32_t SCU_DSP::read4(uint32_t addr) { return MEMORY::be32(&ram[addr & 0xFFC]); }
+
+void SCU_DSP::write4(uint32_t addr, uint32_t data) { MEMORY::put32(&ram[addr & 0xFFC], data); }
+
+void SCU_DSP::pcp_write(uint32_t v) {
+    PRA = uint8_t(v);
+    if (v & PCP_LOAD_PC) PC.store(uint8_t(v), std::memory_order_relaxed);
+    if (v & PCP_EX) lps_warned = false;
+    PCP.store(v);
+    notify_state();
+}
+
+uint32_t SCU_DSP::pcp_read() { return PCP.load(); }
+
+void SCU_DSP::prdp_write(uint32_t v) {
+    if (PCP.load() & PCP_EX) return;  // refused while the program runs
+    write4(uint32_t(PRA) * 4, v);
+    PRA = uint8_t(PRA + 1);
+}
+
+void SCU_DSP::drap_write(uint32_t v) { DRAP = v; }
+
+// Wakes the thread waiting for the execute bit, and anyone waiting for a program to end.
+void SCU_DSP::notify_state() {
+    { std::lock_guard<std::mutex> g(state_lock); }
+    state_cv.notify_all();
+}

@@ -1,0 +1,37 @@
+// The DSP thread: one program word after another while the execute bit is set, with
+// nothing else pacing it; while the bit is clear it waits (at most 100 ms at a time)
+// for a host start or a stop request.
+#include <chrono>
+
+#include "host/console.h"
+#include "host/threads.h"
+#include "scu/scu_dsp.h"
+
+void SCU_DSP::step() { decode(read4(uint32_t(PC.load(std::memory_order_relaxed)) * 4)); }
+
+void SCU_DSP::main_loop() {
+    while (!stop_requested(ROLE_DSP1)) {
+        if (PCP.load(std::memory_order_acquire) & PCP_EX) {
+            step();
+            continue;
+        }
+        std::unique_lock<std::mutex> g(state_lock);
+        state_cv.wait_for(g, std::chrono::milliseconds(100),
+                          [this] { return (PCP.load() & PCP_EX) || stop_requested(ROLE_DSP1); });
+    }
+    con.flush();  // a trace line left open by the last word
+}
+
+uint32_t SCU_DSP::run(uint32_t max_words) {
+    uint32_t n = 0;
+    while (n < max_words && (PCP.load(std::memory_order_acquire) & PCP_EX) && !stop_requested(ROLE_DSP1)) {
+        step();
+        n++;
+    }
+    return n;
+}
+
+bool SCU_DSP::wait_stopped(unsigned ms) {
+    std::unique_lock<std::mutex> g(state_lock);
+    return state_cv.wait_for(g, std::chrono::milliseconds(ms), [this] { return !(PCP.load() & PCP_EX); });
+}

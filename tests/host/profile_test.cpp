@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+
+#include "host/profile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ProfileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/torvane_profile_XXXXXX";
+        dir = mkdtemp(tmpl);
+        ini = dir + "/torvane.ini";
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    void put(const std::string& text) { std::ofstream(ini, std::ios::binary) << text; }
+    std::string get() const {
+        std::ifstream f(ini, std::ios::binary);
+        std::stringstream s;
+        s << f.rdbuf();
+        return s.str();
+    }
+
+    std::string dir, ini;
+};
+
+struct IntCase {
+    const char* value;  // nullptr: no such key
+    int def;
+    uint32_t expected;
+};
+
+TEST_F(ProfileTest, IntegerReads) {
+    const IntCase cases[] = {
+        {nullptr, 16, 16},    // missing key: the default
+        {"", 16, 16},         // empty value: the default
+        {"4", 16, 4},
+        {"  42  ", 0, 42},    // trimmed
+        {"12abc", 0, 12},     // leading decimal
+        {"abc", 7, 0},        // not a number
+        {"-1", 0, 0xFFFFFFFFu},
+        {"\"8\"", 0, 8},      // quotes removed
+    };
+    for (const IntCase& c : cases) {
+        put(c.value ? std::string("[rti]\nrate_of_Vsync=") + c.value + "\n" : "[rti]\n");
+        EXPECT_EQ(profile_get_int("rti", "rate_of_Vsync", c.def, ini), c.expected) << (c.value ? c.value : "(missing)");
+    }
+    EXPECT_EQ(profile_get_int("rti", "x", 3, dir + "/nothing.ini"), 3u);  // no file
+}
+
+TEST_F(ProfileTest, NamesCompareWithoutCaseAndFirstSectionWins) {
+    put("; comment\n[System]\nCartPort = 3\n[other]\ncartport=5\n[system]\ncartport=9\n");
+    EXPECT_EQ(profile_get_int("SYSTEM", "cartport", 0, ini), 3u);
+    EXPECT_EQ(profile_get_int("other", "CARTPORT", 0, ini), 5u);
+    EXPECT_EQ(profile_get_int("missing", "cartport", 1, ini), 1u);
+}
+
+TEST_F(ProfileTest, StringReadsTrimUnquoteAndTruncate) {
+    put("[system]\nversion_name =  \"Torvane 0.1\"  \nqel_ipl= ipl.bin\r\nempty=\n");
+    char buf[8];
+    EXPECT_EQ(profile_get_string("system", "version_name", "", buf, sizeof buf, ini), 7u);
+    EXPECT_STREQ(buf, "Torvane");
+    EXPECT_EQ(profile_get_string("system", "version_name", "", ini), "Torvane 0.1");
+    EXPECT_EQ(profile_get_string("system", "qel_ipl", "", ini), "ipl.bin");  // CRLF file
+    EXPECT_EQ(profile_get_string("system", "empty", "dflt", ini), "");       // present but empty
+    EXPECT_EQ(profile_get_string("arcade", "slot1", "board1", ini), "board1");
+    EXPECT_EQ(profile_get_string("arcade", "slot1", "board1", buf, 4, ini), 3u);
+    EXPECT_STREQ(buf, "boa");
+    EXPECT_EQ(profile_get_string("system", "qel_ipl", "", buf, 0, ini), 0u);  // no room: nothing stored
+}
+
+TEST_F(ProfileTest, SectionReadGivesKeyValueLinesInFileOrder) {
+    put("[memory]\n; extra pages\nA000 = pages.bin\n\n8000=a b.bin\nodd line\n[load]\n06004000=prog.bin\n");
+    EXPECT_EQ(profile_get_section("MEMORY", ini),
+              (std::vector<std::string>{"A000=pages.bin", "8000=a b.bin", "odd line"}));
+    EXPECT_EQ(profile_get_section("load", ini), (std::vector<std::string>{"06004000=prog.bin"}));
+    EXPECT_TRUE(profile_get_section("none", ini).empty());
+    EXPECT_TRUE(profile_get_section("load", dir + "/nothing.ini").empty());
+}
+
+TEST_F(ProfileTest, WriteReplacesKeepingEveryOtherLine) {
+    put("; top comment\n[system]\nsmem1=1   ; old\n\n# note\nSMEM2=2\n\n[aspi]\nha=255\n");
+    EXPECT_TRUE(profile_write_string("System", "smem2", "7", ini));
+    EXPECT_EQ(get(), "; top comment\n[system]\nsmem1=1   ; old\n\n# note\nsmem2=7\n\n[aspi]\nha=255\n");
+}
+
+TEST_F(ProfileTest, WriteAddsKeyAtEndOfItsSectionAndCreatesSectionAndFile) {
+    put("[system]\narea_code=1\n\n[aspi]\nha=255");
+    EXPECT_TRUE(profile_write_string("system", "set_timer", "1", ini));
+    EXPECT_TRUE(profile_write_string("aspi", "id", "3", ini));
+    EXPECT_TRUE(profile_write_string("new", "k", "v", ini));
+    EXPECT_EQ(get(), "[system]\narea_code=1\nset_timer=1\n\n[aspi]\nha=255\nid=3\n[new]\nk=v\n");
+
+    std::string fresh = dir + "/fresh.ini";
+    EXPECT_TRUE(profile_write_string("system", "backupram", "a.brm", fresh));
+    EXPECT_EQ(profile_get_string("system", "backupram", "", fresh), "a.brm");
+}
+
+TEST_F(ProfileTest, WriteKeepsCrLfLineEnds) {
+    put("[system]\r\na=1\r\n");
+    EXPECT_TRUE(profile_write_string("system", "b", "2", ini));
+    EXPECT_EQ(get(), "[system]\r\na=1\r\nb=2\r\n");
+}
+
+TEST_F(ProfileTest, NullTextDeletesKeyAndMissingKeyLeavesFileUntouched) {
+    put("[system]\nbackupram=x.brm\nbackuoram=y\n");
+    EXPECT_TRUE(profile_write_string("system", "backuoram", nullptr, ini));
+    EXPECT_EQ(get(), "[system]\nbackupram=x.brm\n");
+
+    struct stat before {};
+    ASSERT_EQ(stat(ini.c_str(), &before), 0);
+    EXPECT_TRUE(profile_write_string("system", "backuoram", nullptr, ini));
+    EXPECT_TRUE(profile_write_string("nosection", "k", nullptr, ini));
+    struct stat after {};
+    ASSERT_EQ(stat(ini.c_str(), &after), 0);
+    EXPECT_EQ(before.st_ino, after.st_ino);  // not rewritten (a rewrite renames a new file in)
+    EXPECT_EQ(get(), "[system]\nbackupram=x.brm\n");
+    EXPECT_TRUE(profile_write_string("s", "k", nullptr, dir + "/never.ini"));
+    EXPECT_FALSE(fs::exists(dir + "/never.ini"));  // deleting from no file creates none
+}
+
+TEST_F(ProfileTest, WriteGoesThroughRenameAndLeavesNoTemporary) {
+    put("[a]\nk=1\n");
+    struct stat before {};
+    ASSERT_EQ(stat(ini.c_str(), &before), 0);
+    EXPECT_TRUE(profile_write_string("a", "k", "2", ini));
+    struct stat after {};
+    ASSERT_EQ(stat(ini.c_str(), &after), 0);
+    EXPECT_NE(before.st_ino, after.st_ino);
+    size_t files = 0;
+    for (auto& e : fs::directory_iterator(dir)) (void)e, ++files;
+    EXPECT_EQ(files, 1u);
+}
+
+TEST_F(ProfileTest, WriteIntoMissingDirectoryFails) {
+    EXPECT_FALSE(profile_write_string("a", "k", "1", dir + "/no/such/dir/x.ini"));
+}
+
+TEST_F(ProfileTest, UnwritableDirectoryFailsAndKeepsFile) {
+    if (geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
+    put("[a]\nk=1\n");
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_FALSE(profile_write_string("a", "k", "2", ini));
+    fs::permissions(dir, fs::perms::owner_all);
+    EXPECT_EQ(get(), "[a]\nk=1\n");
+}
+
+TEST(ProfilePath, AcceptsBothSeparators) {
+    EXPECT_EQ(profile_path("roms\\ipl.bin"), "roms/ipl.bin");
+    EXPECT_EQ(profile_path("roms/sub\\b.brm"), "roms/sub/b.brm");
+    EXPECT_EQ(profile_path("plain.bin"), "plain.bin");
+}
+
+}  // namespace
