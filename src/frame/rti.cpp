@@ -89,11 +89,12 @@ bool RTI::pass(int64_t now) {
 
 void RTI::interrupt_loop() {
     // Passes follow each other with a yield in between, so deadlines a few master
-    // instructions apart are met. While the time base is switched off, or the
-    // master's count has stood still for a while with nothing due, the loop sleeps
-    // instead of spinning, so a two-core machine keeps a core for the other threads.
-    constexpr int idle_passes_before_sleep = 1000;
-    int idle = 0;
+    // instructions apart are met. While the time base is switched off, or once the
+    // master's count has stood still for many passes (the master stopped: a frame's
+    // line steps, which run at one count, take far fewer), the loop sleeps between
+    // passes instead of spinning, so a two-core machine keeps a core for the others.
+    constexpr int still_passes_before_sleep = 1000;
+    int still = 0;
     int64_t last = 0;
     while (!stop_requested(ROLE_RTI)) {
         if (!(VSR.load() & VSR_RUN)) {
@@ -101,23 +102,19 @@ void RTI::interrupt_loop() {
             continue;
         }
         int64_t now = sh2a.cycle_time_count.load();
-        bool fired = pass(now);
-        if (fired || now != last) {
-            idle = 0;
+        if (now != last) {
+            still = 0;
             last = now;
-            std::this_thread::yield();
-        } else if (++idle < idle_passes_before_sleep) {
-            std::this_thread::yield();
-        } else {
-            thread_pause(ROLE_RTI, 1);
         }
+        pass(now);
+        if (++still < still_passes_before_sleep)
+            std::this_thread::yield();
+        else
+            thread_pause(ROLE_RTI, 1);
     }
 }
 
-void RTI::request_scu(int source) {
-    uint32_t bit = 1u << source;
-    if (!(word::load(scu.INTC_IMR) & bit)) sh2a.ISR2.fetch_or(bit);
-}
+void RTI::request_scu(int source) { scu.raise(static_cast<unsigned>(source)); }
 
 // Refresh counter of one SH-2.
 void RTI::rti_bsc(SH& sh, int64_t& deadline) {
