@@ -65,10 +65,8 @@ protected:
         reset_sh(sh2b);
         m68k.VSR = 0x0210;
         m68k.TTC = 0;
-        scu.INTC_IMR = 0;
-        scu.TIMER0_CR = 0;
-        scu.TIMER1_MR = 0;
-        scu.TIMER1_SDR = 0;
+        scu.init();
+        scu.INTC_IMR = 0;  // every source unmasked
         for (auto& r : vdp2.reg) r = 0;
         SMX[0].size_x = 320;
         SMX[0].size_y = 224;
