@@ -224,6 +224,7 @@ void RTI::rti_vsyn() {
     switch (c_vstep) {
     case 0:
         VSR.fetch_or(VSR_FRAME_READY);
+        VSR.notify_all();  // a display thread may block on the flag instead of polling
         word::fetch_or(vdp2.reg[2], 0x0008);
         request_scu(1);
         t_vsync = after(after(t_now, c_Hsync / 2), c_Vdisp);
