@@ -71,7 +71,11 @@ protected:
         SMX[0].size_x = 320;
         SMX[0].size_y = 224;
         for (auto& b : scsp.reg) b = 0;
-        cd.hi_reg = cd.hi_mask = cd.cr1 = cd.cr2 = cd.cr3 = cd.cr4 = 0;
+        cd.hi_reg = 0;
+        cd.cr1 = 0;
+        cd.cr2 = 0;
+        cd.cr3 = 0;
+        cd.cr4 = 0;
         clock_fix(nullptr);
 
         con.capture_begin();
