@@ -9,6 +9,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "bus/memory.h"
 #include "cd/cd.h"
 #include "frame/rti.h"
 #include "host/clock.h"
@@ -61,6 +62,11 @@ protected:
         std::ofstream(ini) << ini_text();
         szInifilePath = ini;
 
+        con.capture_begin();
+        mem.init();
+        sh2a.init(1);
+        sh2b.init(2);
+        con.capture_end();
         reset_sh(sh2a);
         reset_sh(sh2b);
         m68k.VSR = 0x0210;

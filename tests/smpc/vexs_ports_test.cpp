@@ -1,7 +1,6 @@
 // The arcade board's input/output ports.
 #include "frame/rti_fixture.h"
 
-#include "bus/memory.h"
 
 namespace {
 
@@ -80,9 +79,6 @@ TEST_F(Vexs, TestValuePortsAndStat) {
 }
 
 TEST_F(Vexs, ThroughTheBus) {
-    con.capture_begin();
-    mem.init();
-    con.capture_end();
     keys_set(KEY_LEFT, true);
     EXPECT_EQ(mem.read1(1, 0x20400001), 0x7F);
     mem.write1(2, 0x20400011, 0x60);
