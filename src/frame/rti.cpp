@@ -6,6 +6,7 @@
 #include "frame/rti_words.h"
 #include "host/console.h"
 #include "host/profile.h"
+#include "host/surfaces.h"
 #include "host/threads.h"
 #include "scsp/scsp.h"
 #include "scu/scu.h"

@@ -16,6 +16,7 @@
 #include "host/console.h"
 #include "host/keys.h"
 #include "host/profile.h"
+#include "host/surfaces.h"
 #include "m68k/mc68k.h"
 #include "scsp/scsp.h"
 #include "scu/scu.h"
