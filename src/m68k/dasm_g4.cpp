@@ -67,10 +67,12 @@ unsigned trap_link_stack(uint32_t at, uint16_t code) {
     }
 }
 
+// NEGX, CLR, NEG, NOT, TST in three sizes (opmodes 0-2); opmode 3 is the family beside
+// them (MOVE from SR, to CCR, to SR, TAS).
 unsigned single(uint32_t at, uint16_t code, EaForm sized, EaForm size3, uint16_t size3_set) {
     const unsigned op = opmode(code);
     if (op < 3) return ea_alone(at, code, sized, int(op), M_DATA_ALT);
-    if (size3_set == 0) return invalid(at);
+    if (op != 3 || size3_set == 0) return invalid(at);  // opmodes 4 and 5 list nothing here
     return ea_alone(at, code, size3, SZ_W, size3_set);
 }
 
@@ -90,14 +92,14 @@ unsigned group4(uint32_t at, uint16_t code) {
             if (mode(code) == 0) return rn1_alone(at, code, row_SWAP);
             return ea_alone(at, code, PEA, SZ_L, M_CONTROL);
         }
-        if (op >= 2) {
+        if (op == 2 || op == 3) {
             if (mode(code) == 0) return rn1_alone(at, code, op == 2 ? row_EXT_W : row_EXT_L);
             return movem(at, code);
         }
         return invalid(at);
     case 5: return single(at, code, TST, TAS, M_DATA_ALT);
     case 6:
-        if (op >= 2) return movem(at, code);
+        if (op == 2 || op == 3) return movem(at, code);
         return invalid(at);
     default:
         switch (op) {

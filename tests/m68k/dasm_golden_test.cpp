@@ -136,6 +136,7 @@ const Golden golden[] = {
     {0x4AC0, W, "TAS D0", 2},
     {0x4A3A, W, "???", 2}, {0x4A3C, W, "???", 2}, {0x4AFA, W, "???", 2}, {0x4008, W, "???", 2},
     {0x42C0, W, "???", 2},
+    {0x4100, W, "???", 2}, {0x4B00, W, "???", 2}, {0x4940, W, "???", 2}, {0x4D10, W, "???", 2},
 
     // Status register moves, CHK, LEA, PEA, SWAP, EXT
     {0x40C5, W, "MOVE SR,D5", 2},
