@@ -33,8 +33,8 @@ protected:
         mon.init();
         have_shell = shell_line(mon, "c3");
         con.capture_end();
-        // 24 NOPs, then a short program
-        for (uint32_t a = 0x400; a < 0x430; a += 2) w16(a, 0x4E71);
+        // NOPs, and a short program among them
+        for (uint32_t a = 0x400; a < 0x600; a += 2) w16(a, 0x4E71);
         code_at(0x500, {0x303C, 0x1234, 0x4A40, 0x67FA, 0x4E75});
     }
     void TearDown() override {
