@@ -11,12 +11,6 @@
 
 using namespace m68k_core;
 
-// The ini module is linked in with the program's start-up; a build without it (a
-// test of the 68000 alone) keeps the default delay.
-extern std::string szInifilePath __attribute__((weak));
-uint32_t profile_get_int(const char* section, const char* key, int def, const std::string& file)
-    __attribute__((weak));
-
 MC68K m68k;
 
 void MC68K::init() {
@@ -36,9 +30,7 @@ void MC68K::init() {
     reset_pending.store(false);
 
     VSR.store(0x0210);
-    IDS = (&profile_get_int && &szInifilePath)
-              ? profile_get_int("system", "interrupt_delay_step", 256, szInifilePath)
-              : 256;
+    IDS = profile_get_int("system", "interrupt_delay_step", 256, szInifilePath);
     SR |= 0x2000;
     i_rst();
 }
