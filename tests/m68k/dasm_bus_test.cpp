@@ -84,4 +84,19 @@ TEST_F(DasmBus, EachCallListsTheInstructionAfterThePrevious) {
     EXPECT_EQ(m68k.TUC, 0x05A0040Eu);
 }
 
+TEST_F(DasmBus, TheOpcodeArgumentDecidesTheFormTheBusGivesTheWords) {
+    // Code that changes under the listing: the word handed over picks the instruction,
+    // every word shown is read again from memory.
+    code_at(0x100, {0x4E75});
+    m68k.TUC = 0x05A00100;
+    con.capture_begin();
+    m68k.disasm(0x4E71);
+    EXPECT_EQ(con.capture_end(), "05A00100 4E75                     NOP\n");
+    code_at(0x100, {0x7001});
+    m68k.TUC = 0x05A00100;
+    con.capture_begin();
+    m68k.disasm(0x7EFF);  // MOVEQ's data byte comes from memory, its register from the word
+    EXPECT_EQ(con.capture_end(), "05A00100 7001                     MOVEQ #$01,D7\n");
+}
+
 }  // namespace
