@@ -10,16 +10,13 @@
 #include "frame/frame.h"
 #include "frame/menu.h"
 #include "host/console.h"
+#include "host/keys.h"
 #include "host/profile.h"
 #include "host/threads.h"
 #include "host/window.h"
 #include "monitor/cram_viewer.h"
 #include "smpc/smpc.h"
 #include "vdp1/vdp1.h"
-#if __has_include("host/keys.h")
-#include "host/keys.h"
-#define TORVANE_HAVE_KEYS 1
-#endif
 
 const char* const version_caption = "Version info";
 const char* const version_credit = "Torvane: a debugger and emulator of the two-SH-2 console";
@@ -144,10 +141,4 @@ void w1_command(int id) {
     }
 }
 
-void w1_activate(bool active) {
-#ifdef TORVANE_HAVE_KEYS
-    keys_activate(active);
-#else
-    (void)active;
-#endif
-}
+void w1_activate(bool active) { keys_activate(active); }

@@ -1,9 +1,11 @@
 // The splash window: our own bitmap with the version name drawn over it twice, a
 // shadow 4 pixels to the right and 4 lower, then the text itself.
 #include <QFont>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
+#include <algorithm>
 #include <cmath>
 
 #include "frame/frame.h"
@@ -52,6 +54,9 @@ void SplashWindow::paintEvent(QPaintEvent*) {
     if (text.isEmpty()) return;
     QFont font;
     font.setPixelSize(48);
+    // Characters 24 pixels wide on average, 48 high.
+    const qreal average = QFontMetricsF(font).averageCharWidth();
+    if (average > 0) font.setStretch(std::clamp(int(100 * 24 / average), 1, 4000));
     p.setFont(font);
     const int w = width(), h = height();
     const int flags = Qt::AlignHCenter | Qt::AlignBottom | Qt::TextSingleLine;

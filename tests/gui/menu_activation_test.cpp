@@ -2,12 +2,8 @@
 // unacquires them and releases every key, so no key sticks.
 #include <QWidget>
 
-#include "menu_fixture.h"
-#include "smpc/smpc.h"  // the input devices' set-up
-#if __has_include("host/keys.h")
 #include "host/keys.h"
-#define TORVANE_HAVE_KEYS 1
-#endif
+#include "menu_fixture.h"
 
 namespace {
 
@@ -28,7 +24,6 @@ TEST_F(MenuActivationTest, ActivationAcquiresAndDeactivationUnacquiresTheKeyboar
     settle();
     ASSERT_FALSE(seen.empty());
     EXPECT_TRUE(seen.back());
-#ifdef TORVANE_HAVE_KEYS
     EXPECT_TRUE(di_acquired(0));
     EXPECT_EQ(di_slot_kind(0), DEV_KEYBOARD);
     EXPECT_TRUE(di_acquired(1));  // the mouse too
@@ -36,12 +31,10 @@ TEST_F(MenuActivationTest, ActivationAcquiresAndDeactivationUnacquiresTheKeyboar
     uint8_t state[KEYBOARD_STATE_SIZE];
     ASSERT_TRUE(di_get_state(0, state, sizeof state));
     EXPECT_EQ(state[KEY_A], KEY_HELD);
-#endif
 
     QApplication::setActiveWindow(&other);
     settle();
     EXPECT_FALSE(seen.back());
-#ifdef TORVANE_HAVE_KEYS
     EXPECT_FALSE(di_acquired(0));
     EXPECT_FALSE(di_acquired(1));
     EXPECT_FALSE(di_get_state(0, state, sizeof state));
@@ -52,7 +45,6 @@ TEST_F(MenuActivationTest, ActivationAcquiresAndDeactivationUnacquiresTheKeyboar
     EXPECT_TRUE(di_acquired(0));
     ASSERT_TRUE(di_get_state(0, state, sizeof state));
     EXPECT_EQ(state[KEY_A], 0);
-#endif
 }
 
 }  // namespace

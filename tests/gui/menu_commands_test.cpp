@@ -149,14 +149,20 @@ TEST_F(MenuTest, AWebLinkToAMissingFileSaysSoAndOpensNothing) {
     EXPECT_EQ(out, "Quenby: nothing-here.md not found\n");
 }
 
-TEST_F(MenuTest, PushResetButtonSetsBitFourOfTheSystemFlagsOnly) {
-    open_display();
-    smpc.VCF.store(0x01);
+TEST_F(MenuTest, PushResetButtonOnlySetsBitFourWhichTheNextReportsShow) {
+    build();
+    const uint32_t flags = smpc.VCF.load();
+    smpc.keyboard_to_pad();
+    EXPECT_EQ(smpc.mem[SMPC::SR].load(), 0xC0);
     trigger({"&Option", "Push &Reset Button"});
-    EXPECT_EQ(smpc.VCF.load(), 0x11u);
+    EXPECT_EQ(smpc.VCF.load(), flags | 0x10u);
     trigger({"&Option", "Push &Reset Button"});
-    EXPECT_EQ(smpc.VCF.load(), 0x11u);
-    smpc.VCF.store(0);
+    EXPECT_EQ(smpc.VCF.load(), flags | 0x10u);
+    smpc.keyboard_to_pad();
+    EXPECT_EQ(smpc.mem[SMPC::SR].load(), 0xD0);
+    smpc.set_smpc_status(0);
+    EXPECT_EQ(smpc.mem[SMPC::SR].load(), 0x50);
+    for (int role = 0; role < ROLE_COUNT; ++role) EXPECT_TRUE(thread_running(role)) << role;
 }
 
 class BramMenuTest : public MenuFixture {
@@ -183,13 +189,13 @@ TEST_F(BramMenuTest, SaveWritesTheFileAndLoadReadsItBack) {
     std::fill(std::begin(bram.mem), std::end(bram.mem), uint8_t(0x33));
     con.capture_begin();
     trigger({"&Option", "&Internal backup ram", "Save"});
-    EXPECT_EQ(con.capture_end(), "Internal Backup RAM Saving " + file + " ...\n");
+    EXPECT_EQ(lines_with(con.capture_end(), "Internal"), "Internal Backup RAM Saving " + file + " ...\n");
     EXPECT_EQ(get(file), std::string(BRAM::SIZE, '\x33'));
 
     put(file, std::string(BRAM::SIZE, '\x44'));
     con.capture_begin();
     trigger({"&Option", "&Internal backup ram", "Load"});
-    EXPECT_EQ(con.capture_end(), "Internal Backup RAM Loading " + file + " ...\n");
+    EXPECT_EQ(lines_with(con.capture_end(), "Internal"), "Internal Backup RAM Loading " + file + " ...\n");
     EXPECT_TRUE(mem_is(0x44));
 }
 
@@ -199,7 +205,7 @@ TEST_F(BramMenuTest, CangeSavesThenTakesTheChosenFileThroughTheDialogAndItsFilte
     port->choice = other;
     con.capture_begin();
     trigger({"&Option", "&Internal backup ram", "Cange"});
-    const std::string out = con.capture_end();
+    const std::string out = lines_with(con.capture_end(), "Internal");
     EXPECT_EQ(port->dialogs, 1);
     ASSERT_EQ(port->filters.size(), 2u);
     EXPECT_EQ(port->filters[0].description, "Internal Backpu Ram files {*.brm}");

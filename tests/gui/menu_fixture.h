@@ -92,6 +92,19 @@ protected:
         return s.str();
     }
     void ini(const std::string& text) { put(szInifilePath, text); }
+    // The captured lines that start with prefix (the machine's threads print lines of
+    // their own meanwhile).
+    static std::string lines_with(const std::string& out, const std::string& prefix) {
+        std::string kept;
+        size_t at = 0;
+        while (at < out.size()) {
+            size_t end = out.find('\n', at);
+            end = end == std::string::npos ? out.size() : end + 1;
+            if (out.compare(at, prefix.size(), prefix) == 0) kept += out.substr(at, end - at);
+            at = end;
+        }
+        return kept;
+    }
 
     // The display window with the real menu bar (the splash window's part of start-up).
     void open_display() {
