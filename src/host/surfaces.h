@@ -33,7 +33,23 @@
 // Copies (dd_blt) are clipped to both surfaces and loop over the clipped destination
 // only; a copy whose source and destination rectangles differ in size is scaled
 // (nearest neighbour, optionally mirrored). Copies and fills take the surfaces they
-// touch for their own duration, as a lock would.
+// touch for their own duration, as a lock would: unlock a surface before copying
+// from or to it (with DDBLT_WAIT a copy waits up to 100 ms for a busy surface, then
+// gives up with DDERR_SURFACEBUSY; without it, it gives up at once).
+//
+// The sprite layer's share of a frame (VDP1's command table walk, on the display
+// thread):
+//     const RECT screen{0, 0, vdp2.frame_x, vdp2.frame_y};  // this frame's screen size
+//     dd_fill_rect(11, screen, DD_WHITE);                    // or dd_clear_surface(11)
+//     for each sprite:
+//         lock 12, decode the texture at (0, 0), unlock 12;
+//         RECT tex{0, 0, w, h}, dst{left, top, right, bottom};
+//         dd_blt(11, &dst, 12, &tex, DDBLT_WAIT | DDBLT_KEYSRC [| DDBLT_MIRRORLEFTRIGHT]
+//                                    [| DDBLT_MIRRORUPDOWN]);   // scaled when sizes differ
+//     dd_blt(1, &screen, 11, &screen, DDBLT_WAIT | DDBLT_KEYSRC);
+// A rectangle whose right or bottom is not beyond its left or top is refused
+// (DDERR_INVALIDRECT) and nothing is drawn. Only the screen-sized top-left corner of
+// surfaces 1 and 11 reaches the window, so filling just that corner is enough.
 #pragma once
 #include <atomic>
 #include <cstdint>
