@@ -30,9 +30,13 @@ TEST_F(Vdp1Walk, EndFirstTableCopiesAWhiteLayerAndRequestsThroughTheMask) {
         uint32_t mask;
         bool raised;
     };
+    rgb_texture(kTex, 8, 1);
     for (const Case& c : {Case{0x0000, true}, Case{0xDFFF, true}, Case{0x2000, false}, Case{0xFFFF, false}}) {
+        put(0x00, Cmd{.pmod = PMOD_RGB, .srca = kSrca, .size = size_of(1, 1), .xa = 3, .ya = 3});
+        end_at(0x20);
+        vdp1.command_exec();  // an earlier walk leaves a sprite on the layer
+        ASSERT_FALSE(key(11, 3, 3));
         end_at(0);
-        set_pixel(11, 3, 3, dd_pixel(1, 2, 3));  // stale sprite from an earlier walk
         set_pixel(1, 3, 3, dd_pixel(9, 9, 9));
         sh2a.ISR2.store(0x1);
         scu.INTC_IMR.store(c.mask);
@@ -323,14 +327,29 @@ TEST_F(Vdp1Walk, EndCopyReachesOnlyTheScreenArea) {
 }
 
 TEST_F(Vdp1Walk, EachWalkStartsFromAWhiteLayer) {
+    // A fresh layer (black from the surface set-up) is white after the first walk.
+    end_at(0x00);
+    vdp1.command_exec();
+    EXPECT_EQ(drawn_count(), 0);
+    // Sprites on the screen, far beyond it and over the surface's edges are all gone
+    // after the next walk, whatever the screen size.
     rgb_texture(kTex, 8, 1);
     put(0x00, Cmd{.pmod = PMOD_RGB, .srca = kSrca, .size = size_of(1, 1), .xa = 5, .ya = 5});
+    put(0x20, Cmd{.pmod = PMOD_RGB, .srca = kSrca, .size = size_of(1, 1), .xa = 600, .ya = 900});
+    put(0x40, Cmd{.pmod = PMOD_RGB, .srca = kSrca, .size = size_of(1, 1), .xa = 0x7FC, .ya = 1023});
+    put(0x60, Cmd{.pmod = PMOD_RGB, .srca = kSrca, .size = size_of(1, 1), .xa = 1020, .ya = 0x7FF});
+    end_at(0x80);
+    vdp1.command_exec();
+    EXPECT_EQ(drawn_count(), 8 + 8 + 4);  // the last is above the surface
+    put(0x00, Cmd{.pmod = PMOD_RGB, .srca = kSrca, .size = size_of(1, 1), .xa = 300, .ya = 5});
     end_at(0x20);
     vdp1.command_exec();
     EXPECT_EQ(drawn_count(), 8);
     end_at(0x00);
+    vdp2.write2(0x00 / 2, 0x8003, 0);  // TV mode: a wider screen
     vdp1.command_exec();
     EXPECT_EQ(drawn_count(), 0);
+    EXPECT_TRUE(key(11, 700, 5));
 }
 
 TEST_F(Vdp1Walk, ClippingCommandsStoreTheirFields) {
