@@ -161,16 +161,6 @@ void VDP1::draw_sprite(uint32_t a, uint16_t ctrl) {
     const uint32_t aad = uint32_t(word(a + kSRCA)) * 8;
     const uint16_t colr = word(a + kCOLR);
 
-    DDSURFACEDESC2 d;
-    if (dd_surface_lock(kTexture, &d) != DD_OK) return;  // busy: this sprite is dropped
-    const uint32_t bcd = d.dwRGBBitCount / 8, bsx = uint32_t(d.lPitch);
-    switch (cmode) {
-    case 0: cmd0_cmode0(0, 0, w, h, aad, d.lpSurface, bsx, bcd, 1, colr, d.dwWidth, d.dwHeight); break;
-    case 1: cmd0_cmode1(0, 0, w, h, aad, d.lpSurface, bsx, bcd, 1, uint32_t(colr) * 8, d.dwWidth, d.dwHeight); break;
-    default: cmd0_cmode5(0, 0, w, h, aad, d.lpSurface, bsx, bcd, 1, d.dwWidth, d.dwHeight); break;
-    }
-    dd_surface_unlock(kTexture);
-
     const int32_t xa = coord(word(a + kXA)), ya = coord(word(a + kYA));
     RECT dst{xa, ya, xa + int32_t(w), ya + int32_t(h)};
     if ((ctrl & 0xF) == SCALED) {
@@ -196,13 +186,25 @@ void VDP1::draw_sprite(uint32_t a, uint16_t ctrl) {
     dst.right += raxis_x;
     dst.top += raxis_y;
     dst.bottom += raxis_y;
-    if (dst.right <= dst.left || dst.bottom <= dst.top) return;  // empty or inverted: nothing
+    // Empty or inverted boxes, and boxes wholly off the layer, draw nothing.
+    const RECT visible = on_surface(dst);
+    if (empty(dst) || empty(visible)) return;
+
+    DDSURFACEDESC2 d;
+    if (dd_surface_lock(kTexture, &d) != DD_OK) return;  // busy: this sprite is dropped
+    const uint32_t bcd = d.dwRGBBitCount / 8, bsx = uint32_t(d.lPitch);
+    switch (cmode) {
+    case 0: cmd0_cmode0(0, 0, w, h, aad, d.lpSurface, bsx, bcd, 1, colr, d.dwWidth, d.dwHeight); break;
+    case 1: cmd0_cmode1(0, 0, w, h, aad, d.lpSurface, bsx, bcd, 1, uint32_t(colr) * 8, d.dwWidth, d.dwHeight); break;
+    default: cmd0_cmode5(0, 0, w, h, aad, d.lpSurface, bsx, bcd, 1, d.dwWidth, d.dwHeight); break;
+    }
+    dd_surface_unlock(kTexture);
 
     const RECT src{0, 0, int32_t(w), int32_t(h)};
     uint32_t flags = DDBLT_WAIT | DDBLT_KEYSRC;
     if (ctrl & kMirrorLR) flags |= DDBLT_MIRRORLEFTRIGHT;
     if (ctrl & kMirrorUD) flags |= DDBLT_MIRRORUPDOWN;
-    layer_dirty = join(layer_dirty, on_surface(dst));
+    layer_dirty = join(layer_dirty, visible);
     dd_blt(kSpriteLayer, &dst, kTexture, &src, flags);
 }
 
