@@ -86,6 +86,11 @@ public:
     static int32_t coord(uint16_t w) { return (w & 0x400) ? int32_t(uint32_t(w) | 0xFFFFF800u) : int32_t(w); }
 
 private:
+    // The part of the sprite layer that may hold anything but the colour key: the
+    // whole surface after init, then what the last walk drew. Nothing but the walk
+    // writes the layer, so filling this (and the screen) leaves it all white.
+    RECT layer_dirty{0, 0, SURFACE_WIDTH, SURFACE_HEIGHT};
+
     uint16_t word(uint32_t addr) const;  // big-endian word of VDP1 memory
     void draw_sprite(uint32_t a, uint16_t ctrl);
     void end_copy();

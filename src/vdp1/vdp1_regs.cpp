@@ -43,6 +43,7 @@ void VDP1::init() {
     sclip_x = sclip_y = 0;
     uclip_sx = uclip_sy = uclip_ex = uclip_ey = 0;
     raxis_x = raxis_y = 0;
+    layer_dirty = RECT{0, 0, SURFACE_WIDTH, SURFACE_HEIGHT};
     VSR.store(0);
 }
 

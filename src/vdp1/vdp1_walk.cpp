@@ -50,6 +50,27 @@ bool clip_block(int32_t apx, int32_t apy, uint32_t asx, uint32_t asy, uint32_t b
     return true;
 }
 
+bool empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+// r held to the surface; empty when nothing of it is on the surface.
+RECT on_surface(const RECT& r) {
+    return RECT{std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, int32_t(SURFACE_WIDTH)),
+                std::min(r.bottom, int32_t(SURFACE_HEIGHT))};
+}
+
+// The smallest rectangle holding both (an empty one adds nothing).
+RECT join(const RECT& a, const RECT& b) {
+    if (empty(a)) return b;
+    if (empty(b)) return a;
+    return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                std::max(a.bottom, b.bottom)};
+}
+
+RECT screen_rect() {
+    const uint32_t screen = vdp2.screen.load();
+    return RECT{0, 0, int32_t(screen & 0xFFFF), int32_t(screen >> 16)};
+}
+
 inline uint8_t* pixel_at(uint8_t* bad, uint32_t bsx, uint32_t bcd, int64_t x, int64_t y) {
     return bad + y * int64_t(bsx) + x * int64_t(bcd);
 }
@@ -140,16 +161,6 @@ void VDP1::draw_sprite(uint32_t a, uint16_t ctrl) {
     const uint32_t aad = uint32_t(word(a + kSRCA)) * 8;
     const uint16_t colr = word(a + kCOLR);
 
-    DDSURFACEDESC2 d;
-    if (dd_surface_lock(kTexture, &d) != DD_OK) return;  // busy: this sprite is dropped
-    const uint32_t bcd = d.dwRGBBitCount / 8, bsx = uint32_t(d.lPitch);
-    switch (cmode) {
-    case 0: cmd0_cmode0(0, 0, w, h, aad, d.lpSurface, bsx, bcd, 1, colr, d.dwWidth, d.dwHeight); break;
-    case 1: cmd0_cmode1(0, 0, w, h, aad, d.lpSurface, bsx, bcd, 1, uint32_t(colr) * 8, d.dwWidth, d.dwHeight); break;
-    default: cmd0_cmode5(0, 0, w, h, aad, d.lpSurface, bsx, bcd, 1, d.dwWidth, d.dwHeight); break;
-    }
-    dd_surface_unlock(kTexture);
-
     const int32_t xa = coord(word(a + kXA)), ya = coord(word(a + kYA));
     RECT dst{xa, ya, xa + int32_t(w), ya + int32_t(h)};
     if ((ctrl & 0xF) == SCALED) {
@@ -175,19 +186,31 @@ void VDP1::draw_sprite(uint32_t a, uint16_t ctrl) {
     dst.right += raxis_x;
     dst.top += raxis_y;
     dst.bottom += raxis_y;
-    if (dst.right <= dst.left || dst.bottom <= dst.top) return;  // empty or inverted: nothing
+    // Empty or inverted boxes, and boxes wholly off the layer, draw nothing.
+    const RECT visible = on_surface(dst);
+    if (empty(dst) || empty(visible)) return;
+
+    DDSURFACEDESC2 d;
+    if (dd_surface_lock(kTexture, &d) != DD_OK) return;  // busy: this sprite is dropped
+    const uint32_t bcd = d.dwRGBBitCount / 8, bsx = uint32_t(d.lPitch);
+    switch (cmode) {
+    case 0: cmd0_cmode0(0, 0, w, h, aad, d.lpSurface, bsx, bcd, 1, colr, d.dwWidth, d.dwHeight); break;
+    case 1: cmd0_cmode1(0, 0, w, h, aad, d.lpSurface, bsx, bcd, 1, uint32_t(colr) * 8, d.dwWidth, d.dwHeight); break;
+    default: cmd0_cmode5(0, 0, w, h, aad, d.lpSurface, bsx, bcd, 1, d.dwWidth, d.dwHeight); break;
+    }
+    dd_surface_unlock(kTexture);
 
     const RECT src{0, 0, int32_t(w), int32_t(h)};
     uint32_t flags = DDBLT_WAIT | DDBLT_KEYSRC;
     if (ctrl & kMirrorLR) flags |= DDBLT_MIRRORLEFTRIGHT;
     if (ctrl & kMirrorUD) flags |= DDBLT_MIRRORUPDOWN;
+    layer_dirty = join(layer_dirty, visible);
     dd_blt(kSpriteLayer, &dst, kTexture, &src, flags);
 }
 
 void VDP1::end_copy() {
-    const uint32_t screen = vdp2.screen.load();
-    const RECT r{0, 0, int32_t(screen & 0xFFFF), int32_t(screen >> 16)};
-    if (r.right > 0 && r.bottom > 0) dd_blt(kCompose, &r, kSpriteLayer, &r, DDBLT_WAIT | DDBLT_KEYSRC);
+    const RECT r = screen_rect();
+    if (!empty(r)) dd_blt(kCompose, &r, kSpriteLayer, &r, DDBLT_WAIT | DDBLT_KEYSRC);
 }
 
 void VDP1::draw_spri() {
@@ -197,7 +220,10 @@ void VDP1::draw_spri() {
 
 void VDP1::command_exec() {
     std::lock_guard<std::recursive_mutex> g(walk_lock);
-    dd_clear_surface(kSpriteLayer);
+    // The whole layer becomes the colour key: only what the last walk drew, and the
+    // screen, can hold anything else.
+    const RECT fill = on_surface(join(layer_dirty, screen_rect()));
+    if (empty(fill) || dd_fill_rect(kSpriteLayer, fill, DD_WHITE) == DD_OK) layer_dirty = RECT{0, 0, 0, 0};
     uint32_t a = 0, ret = 0;
     bool called = false;  // a call has set the return address and no return used it yet
     for (uint32_t n = 0; VRAM && n < MAX_COMMANDS && a < TABLE_END; ++n) {

@@ -114,9 +114,7 @@ TEST_F(Vdp1Registers, ForcedTerminationUntracedChangesOnlyItsWord) {
     vdp1.write2(6, 0x1234, 0);
     EXPECT_EQ(vdp1.REG[6], 0x1234);
     EXPECT_EQ(vdp1.VSR.load(), 1u);
-    for (int i = 0; i < 16; ++i) {
-        if (i != 6) EXPECT_EQ(vdp1.REG[i], 0) << i;
-    }
+    for (int i = 0; i < 16; ++i) EXPECT_TRUE(i == 6 || vdp1.REG[i] == 0) << i;
 }
 
 TEST_F(Vdp1Registers, WritesPastTheRegistersAreTracedAndDropped) {
