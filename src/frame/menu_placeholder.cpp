@@ -1,4 +1,5 @@
 #include "frame/menu.h"
+#include "host/keys.h"
 
 const std::vector<MenuEntry>& w1_menu() {
     static const std::vector<MenuEntry> bar;
@@ -7,4 +8,6 @@ const std::vector<MenuEntry>& w1_menu() {
 
 void w1_command(int) {}
 
-void w1_activate(bool) {}
+// Activation acquires the input devices, deactivation unacquires them (and
+// releases every key).
+void w1_activate(bool active) { keys_activate(active); }
