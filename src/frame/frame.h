@@ -51,6 +51,8 @@ void machine_build();
 
 // The seven emulation threads enter here, each with its role.
 void thread_gate(int role);
+// Starts a new round of tags: loops wait until all seven tags are printed.
+void thread_gate_reset();
 // The thread tags, in role order.
 extern const char* const thread_tags[7];
 // The loop each role runs (tests may put their own loop in a role's place).

@@ -122,6 +122,7 @@ void machine_build() {
         s.run();
     }
     thread_reset_stops();
+    thread_gate_reset();
     thread_set_waker(ROLE_MON, [] { con.read_cancel(); });  // the monitor may wait for a line
     for (int role = 0; role < ROLE_COUNT; ++role) {
         frame_step(thread_tags[role]);

@@ -27,6 +27,11 @@ const RoleLoop default_loops[7] = {
 };
 std::atomic<RoleLoop> role_loops[7];
 
+// How many of the seven tags are on the console. A loop starts only once all of them
+// are, so that nothing a loop prints (the time base's first pass logs the CD block)
+// lands between the tags.
+std::atomic<int> tags_printed{0};
+
 RoleLoop loop_of(int role) {
     RoleLoop l = role_loops[role].load();
     return l ? l : default_loops[role];
@@ -36,6 +41,8 @@ RoleLoop loop_of(int role) {
 void set_role_loop(int role, RoleLoop loop) {
     if (role >= 0 && role < 7) role_loops[role].store(loop);
 }
+
+void thread_gate_reset() { tags_printed.store(0); }
 
 void reset_role_loops() {
     for (auto& l : role_loops) l.store(nullptr);
@@ -51,7 +58,10 @@ void thread_gate(int role) {
     con.print("%s", thread_tags[role]);
     con.flush();  // the tags share one line, written piece by piece
     thread_signal_started(role);
-    loop_of(role)();
+    tags_printed.fetch_add(1);
+    while (tags_printed.load() < ROLE_COUNT && !thread_pause(role, 1)) {
+    }
+    loop_of(role)();  // every loop tests its stop flag first thing
     // A loop that ends before the teardown (one not built yet) waits here for it.
     while (!thread_pause(role, 60000)) {
     }

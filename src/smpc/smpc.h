@@ -7,6 +7,7 @@
 // output registers with the SH-2 threads: every change of them is one whole-word
 // atomic operation.
 #pragma once
+#include "host/keys.h"  // di_init, di_free
 #include <atomic>
 #include <cstdint>
 

@@ -1,5 +1,7 @@
 #include "vdp2/display.h"
 
+#include <mutex>
+
 #include "frame/rti.h"
 #include "host/surfaces.h"
 #include "host/threads.h"
@@ -84,7 +86,11 @@ void w1_vdp2dds() {
             if (thread_pause(ROLE_DRAWDDS, 1)) return;
             continue;
         }
-        compose_frame();
+        {
+            // The menu's VDP1 walk never lands in the middle of a frame.
+            std::lock_guard<std::recursive_mutex> g(vdp1.walk_lock);
+            compose_frame();
+        }
         // A flag set again while the frame was drawn merges with it: clear it only now,
         // and clear bit 15 alone, leaving the bits other threads change.
         rti.VSR.fetch_and(uint16_t(~kFrameReady));

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "host/surfaces.h"  // dd_init, dd_free
 #include "vdp2/vdp2.h"
 
 // What a frame draws, step by step. The default drawer calls VDP2's layer dispatch and
@@ -26,7 +27,3 @@ void compose_frame(const FRAME_DRAWER* drawer = nullptr);
 
 // Body of the display thread; returns when the thread is told to stop.
 void w1_vdp2dds();
-
-// The display surfaces: set up once at start-up, released at the teardown.
-void dd_init();
-void dd_free();
