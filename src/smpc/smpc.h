@@ -11,8 +11,6 @@
 #include <atomic>
 #include <cstdint>
 
-#include "host/keys.h"  // di_init, di_free: the input devices, set up at start-up
-
 class SMPC {
 public:
     uint8_t area_code = 1;              // area code of the status report (ini)
