@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/console.h"
+#include "host/window.h"
 
 namespace {
 
@@ -171,6 +172,8 @@ int keys_scancode_of_qt(int qt_key, bool keypad) {
     return -1;
 }
 
+void keys_key_hook(int qt_key, uint32_t, bool pressed) { keys_qt_event(qt_key, false, pressed, false); }
+
 bool keys_qt_event(int qt_key, bool keypad, bool pressed, bool auto_repeat) {
     int code = keys_scancode_of_qt(qt_key, keypad);
     if (code < 0) return false;
@@ -182,6 +185,7 @@ bool keys_qt_event(int qt_key, bool keypad, bool pressed, bool auto_repeat) {
 
 void di_init() {
     con.print("<DirectInput> ");
+    set_key_hook(nullptr);
     for (int slot = 0; slot < DID_SLOTS; ++slot) lpDID[slot].store(nullptr);
     chDIDnum = 0;
     input_object = false;
@@ -199,6 +203,9 @@ void di_init() {
     }
     for (size_t j = 0; j < joysticks; ++j) create_device(2, static_cast<int>(j));
     con.print("\n");
+    bool keyboard = false;
+    for (int slot = 0; slot < DID_SLOTS; ++slot) keyboard |= di_slot_kind(slot) == DEV_KEYBOARD;
+    set_key_hook(keyboard ? keys_key_hook : nullptr);
 }
 
 void di_free() {
@@ -210,6 +217,8 @@ void di_free() {
             d->kind = DEV_NONE;
         }
     }
+    set_key_hook(nullptr);
+    keys_clear();
     input_object = false;
 }
 

@@ -44,6 +44,10 @@ int keys_scancode_of_qt(int qt_key, bool keypad);   // -1 when the key has no sc
 // One key event of the display window: maps it, ignores auto-repeat, sets the entry.
 // Returns true when the key has a scan code.
 bool keys_qt_event(int qt_key, bool keypad, bool pressed, bool auto_repeat);
+// The display window's key hook (host/window.h), installed by di_init: the front end
+// has already dropped auto-repeats; the native scan code is not used, so every Qt
+// platform, offscreen included, gives the same codes.
+void keys_key_hook(int qt_key, uint32_t native_scan_code, bool pressed);
 
 // ---- Device slots (the machine side) ----
 enum DeviceKind : uint8_t { DEV_NONE = 0, DEV_KEYBOARD, DEV_MOUSE, DEV_JOYSTICK };
@@ -64,9 +68,11 @@ extern uint8_t chDIDnum;   // devices created so far: the next free slot
 
 // Creates the keyboard, the mouse and one device per attached joystick, in that
 // order, into the slots, printing "<DirectInput> ", a letter or slot number per
-// device and "\n". Never fills more slots than there are.
+// device and "\n". Never fills more slots than there are. With a keyboard device it
+// hooks the display window's key events into the key-state array.
 void di_init();
-// Releases every device ("DirectInput Device Release %d\n" per slot) and the input object.
+// Releases every device ("DirectInput Device Release %d\n" per slot), unhooks the
+// key events and releases the input object.
 void di_free();
 
 DeviceKind di_slot_kind(int slot);          // DEV_NONE for an empty slot
