@@ -6,3 +6,4 @@ void VDP2::write4(uint32_t, uint32_t, uint16_t) {}
 void VDP2::cram_write2(uint32_t, uint16_t) {}
 void VDP2::cram_write4(uint32_t, uint32_t) {}
 void VDP2::init() {}
+void VDP2::disp_status() {}

@@ -1,4 +1,0 @@
-#include "monitor/monitor.h"
-MONITOR mon;
-void MONITOR::init() {}
-void MONITOR::shell() {}
