@@ -10,7 +10,7 @@ void MC68K::stat() {}
 
 void MC68K::i_gic() {
     if (VSR.load() & 0x20) {
-        con.print("%04X                     ", unsigned(mem.read2ba(3, PC)));
+        con.print("%04X                     ", unsigned(mem.read2ba(3, (PC & 0x1FFFFF) + 0x05A00000)));
         con.print("General Invalid Code\n");
     }
     TTC = 1;
