@@ -362,9 +362,10 @@ void MONITOR::c_i() {
 // own thread before its next instruction. Requests stay pending until accepted.
 void MONITOR::i_sh(SH& sh, uint8_t n) {
     auto entry = [&sh](uint32_t bit, void (SH::*fn)()) {
-        if (sh.VSR.load() & CPU_ACTIVE)
+        if (sh.VSR.load() & CPU_ACTIVE) {
             sh.monitor_entries.fetch_or(bit);
-        else
+            sh.ISR1.fetch_or(SH::ISR1_MONITOR);
+        } else
             (sh.*fn)();
     };
     const bool master = &sh == &sh2a;

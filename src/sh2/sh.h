@@ -1,47 +1,94 @@
-// SH-2 processor (placeholder until the interpreter lands: the fields and handlers the bus uses).
+// One SH-2 processor: programmer-visible registers, the control words through which
+// the rest of the machine drives it, and the register file of its on-chip modules.
+// `sh2a` is the master (CPU number 1), `sh2b` the slave (CPU number 2).
 #pragma once
 #include <atomic>
 #include <cstdint>
 
+#include "bus/memory.h"
+
 class SH {
 public:
-    void init(int cn);
-    void main_loop();
-    std::atomic<uint16_t> VSR{0x0290};
-    std::atomic<uint32_t> ISR1{0}, ISR2{0}, ISR3{0};
-    std::atomic<int64_t> cycle_time_count{0};
-    uint32_t PC = 0;  // the SCU's register traces show the master's PC
+    // ---- on-chip modules, first block -----------------------------------
+    uint8_t* AMI = nullptr;   // first byte of the last long stored into a cache array
+    uint16_t ATS = 0;         // index of that long within its array
+    uint16_t BSC_BCR1 = 0, BSC_BCR2 = 0, BSC_WCR = 0, BSC_MCR = 0;
+    uint8_t CACHE_CCR = 0;
+    uint8_t CACHE_DATA_ARRAY[4096] = {};
+    uint8_t CACHE_ADDR_ARRAY[4096] = {};
+    uint16_t INTC_ICR = 0;
+    uint8_t ti0 = 0, ti1 = 0, ti2 = 0, ti3 = 0, ti4 = 0, ti5 = 0, ti6 = 0, ti7 = 0;
+    uint8_t SCI_SMR = 0, SCI_BRR = 0, SCI_SCR = 0, SCI_TDR = 0, SCI_SSR = 0, SCI_RDR = 0;
+    uint32_t DMAC_SAR0 = 0, DMAC_DAR0 = 0, DMAC_TCR0 = 0, DMAC_CHCR0 = 0;
+    uint32_t DMAC_SAR1 = 0, DMAC_DAR1 = 0, DMAC_TCR1 = 0, DMAC_CHCR1 = 0;
+    uint32_t DMAC_DMAOR = 0;
+    uint8_t DMAC_DRCR0 = 0, DMAC_DRCR1 = 0;
+    uint32_t DIVU_DVSR = 0, DIVU_DVDNT = 0, DIVU_DVCR = 0, DIVU_VCRDIV = 0, DIVU_DVDNTH = 0,
+             DIVU_DVDNTL = 0;
+    uint32_t UBC_BARA = 0, UBC_BAMRA = 0, UBC_BARB = 0, UBC_BAMRB = 0, UBC_BDRB = 0, UBC_BDMRB = 0;
+    uint16_t UBC_BBRA = 0, UBC_BBRB = 0, UBC_BRCR = 0;
+    uint8_t WDT_WTCSR = 0, WDT_WTCNT = 0, WDT_RSTCSR = 0;
 
-    // Processor registers, the run budget, the listing cursor and the breakpoints the
-    // monitor reads and writes.
+    // ---- processor ----------------------------------------------------------
     uint32_t R[16] = {};
-    uint32_t GBR = 0, VBR = 0, MACH = 0, MACL = 0, PR = 0, SR = 0;
-    uint32_t TTC = 0;      // instructions still to run
-    uint32_t TUC = 0;      // next address of the monitor's listing
-    uint32_t BPL[2] = {};  // breakpoint addresses (0 = free)
-    uint8_t CN = 1;        // CPU number, 1 or 2
+    uint32_t GBR = 0, VBR = 0, MACH = 0, MACL = 0, PR = 0, SR = 0, PC = 0;
+    // Switch word: bits 0-3 dump layout, 4-9 monitor switches, bit 7 device-access
+    // trace, bit 14 "CPU Active", bit 15 a delay-slot instruction is executing.
+    std::atomic<uint16_t> VSR{0};
+    uint32_t JAD = 0;  // target of the delayed branch whose slot is executing
+    std::atomic<uint32_t> ISR1{0}, ISR2{0}, ISR3{0};  // pending interrupt requests
+    uint32_t TTC = 0;       // step budget (written by the monitor and the SMPC)
+    uint32_t TUC = 0;       // next address of the monitor's disassembly
+    uint32_t BPL[2] = {};   // breakpoint addresses (0 = free)
+    uint32_t DT[24] = {};
+    uint8_t CN = 0;         // CPU number, 1 or 2
+    // Steps the run loop has started; written by this processor's thread only.
+    std::atomic<int64_t> cycle_time_count{0};
 
-    // Exception entries, and those the monitor hands to the running processor's own
-    // thread (bits MER_GIC ... MER_DAE), taken by take_monitor_entries before its next
-    // instruction.
+    // ---- on-chip modules, second block ----------------------------------
+    // Refresh counter and timer: counted and flagged by the time base as well.
+    uint8_t BSC_RTCNT = 0, BSC_RTCOR = 0;
+    std::atomic<uint8_t> BSC_RTCSR{0};
+    uint32_t DMAC_VCRDMA0 = 0, DMAC_VCRDMA1 = 0;
+    uint16_t INTC_VCRWDT = 0, INTC_VCRA = 0, INTC_VCRB = 0, INTC_VCRC = 0, INTC_VCRD = 0;
+    uint8_t FRT_TIER = 0;
+    std::atomic<uint8_t> FRT_FTCSR{0};
+    uint8_t FRT_TCR = 0, FRT_TOCR = 0;
+    uint16_t FRT_FRC = 0, FRT_FICR = 0, FRT_OCRA = 0, FRT_OCRB = 0;
+    int64_t TLI = 0;  // 64-bit dividend of the last DVDNTL write
+
+    // ---- set-up, run loop, exception entries ----------------------------------
+    void init(int cpu_type);
+    void main_loop();
+    void i_por();
+    void i_mr();
     void i_gic();
     void i_sic();
     void i_cae();
     void i_dae();
+    // Exception entries the monitor hands to this processor while it runs (MER_* bits),
+    // signalled by ISR1_MONITOR and taken by interrupt() before the next instruction.
     static constexpr uint32_t MER_GIC = 1, MER_SIC = 2, MER_CAE = 4, MER_DAE = 8;
+    static constexpr uint32_t ISR1_MONITOR = 0x10000000;
     std::atomic<uint32_t> monitor_entries{0};
     void take_monitor_entries();
 
-    // Monitor views: one listing line at TUC, the register dump.
+    // One step: a pending request is accepted, or one instruction runs (a delayed
+    // branch together with its slot). Shared by the run loop and the tests.
+    void step() { decode(fetch(PC)); }
+    // The running part of the run loop: steps while the run switch is set and the
+    // thread is not told to stop, at most max_steps; returns the steps made.
+    uint64_t run(uint64_t max_steps);
+    // Runs `code` as the instruction at PC, after the interrupt check.
+    void decode(uint16_t code);
+    // Interrupt acceptance: 0xFF when a handler was entered, else 0.
+    uint8_t interrupt();
+
+    // ---- monitor views ------------------------------------------------------
     void disasm(uint16_t code);
     void stat();
 
-    // Free-running timer fields touched by the bus's input capture.
-    uint16_t FRT_FRC = 0, FRT_FICR = 0;
-    std::atomic<uint8_t> FRT_FTCSR{0};
-    uint8_t FRT_TIER = 0;
-
-    // On-chip registers: every address that no device decodes for this CPU.
+    // ---- on-chip registers (the bus calls these for undecoded addresses) ------
     uint8_t shld_read1(uint32_t addr);
     uint16_t shld_read2b(uint32_t addr);
     uint32_t shld_read4b(uint32_t addr);
@@ -49,8 +96,76 @@ public:
     void shld_write2b(uint32_t addr, uint16_t data);
     void shld_write4b(uint32_t addr, uint32_t data);
 
+    // ---- interpreter internals (public for the instruction handlers) ----------
+    bool tracing() const { return VSR.load(std::memory_order_relaxed) & 0x80; }
+    void delay_slot();  // runs the slot of the branch at PC (JAD already set)
+    void exec(uint16_t code);
+
+    // Bus access with the mapped-page fast path inline.
+    uint16_t fetch(uint32_t a) { return rd16(a); }
+    uint8_t rd8(uint32_t a) {
+        if (uint8_t* p = mem.page(a)) [[likely]]
+            return p[a & 0xFFFF];
+        return mem.read1(CN, a);
+    }
+    uint16_t rd16(uint32_t a) {
+        uint8_t* p = mem.page(a);
+        if (p && (a & 0xFFFF) != 0xFFFF) [[likely]]
+            return MEMORY::be16(p + (a & 0xFFFF));
+        return mem.read2ba(CN, a);
+    }
+    uint32_t rd32(uint32_t a) {
+        uint8_t* p = mem.page(a);
+        if (p && (a & 0xFFFF) <= 0xFFFC) [[likely]]
+            return MEMORY::be32(p + (a & 0xFFFF));
+        return mem.read4ba(CN, a);
+    }
+    void wr8(uint32_t a, uint8_t v) {
+        if (uint8_t* p = mem.page(a)) [[likely]] {
+            p[a & 0xFFFF] = v;
+            return;
+        }
+        mem.write1(CN, a, v);
+    }
+    void wr16(uint32_t a, uint16_t v) {
+        uint8_t* p = mem.page(a);
+        if (p && (a & 0xFFFF) != 0xFFFF) [[likely]] {
+            MEMORY::put16(p + (a & 0xFFFF), v);
+            return;
+        }
+        mem.write2ba(CN, a, v);
+    }
+    void wr32(uint32_t a, uint32_t v) {
+        uint8_t* p = mem.page(a);
+        if (p && (a & 0xFFFF) <= 0xFFFC) [[likely]] {
+            MEMORY::put32(p + (a & 0xFFFF), v);
+            return;
+        }
+        mem.write4ba(CN, a, v);
+    }
+
 private:
+    // On-chip modules: each decodes its own addresses for one access of width w
+    // (1, 2 or 4 bytes); d is the data of a write or receives the value of a read.
+    // False: the module does not decode this address and width.
+    bool onchip(uint32_t a, int w, bool write, uint32_t& d);
+    bool onchip_sci(uint32_t a, int w, bool write, uint32_t& d);
+    bool onchip_frt(uint32_t a, int w, bool write, uint32_t& d);
+    bool onchip_intc(uint32_t a, int w, bool write, uint32_t& d);
+    bool onchip_wdt(uint32_t a, int w, bool write, uint32_t& d);
+    bool onchip_dmac(uint32_t a, int w, bool write, uint32_t& d);
+    bool onchip_divu(uint32_t a, int w, bool write, uint32_t& d);
+    bool onchip_ubc(uint32_t a, int w, bool write, uint32_t& d);
+    bool onchip_bsc(uint32_t a, int w, bool write, uint32_t& d);
+    bool onchip_cache(uint32_t a, int w, bool write, uint32_t& d);
+    void trace(const char* fmt, uint32_t v) const;
     void vectored_entry(uint32_t saved_pc, uint32_t offset);
+    void accept(uint32_t vector_addr, uint32_t level);
+    void dma_check();
+    void dma_run(int ch);
+    void div32(uint32_t d);
+    void div64(uint32_t d);
+    bool dma_running = false;
 };
 
 extern SH sh2a, sh2b;

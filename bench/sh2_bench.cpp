@@ -1,0 +1,44 @@
+// SH-2 interpreter speed: a realistic inner loop (loads and stores to work RAM,
+// arithmetic, a compare and a taken delayed branch) run through the real run loop
+// on one processor, traces off. Reports emulated instructions per second.
+#include <benchmark/benchmark.h>
+
+#include "host/console.h"
+#include "host/threads.h"
+#include "sh2/sh.h"
+
+namespace {
+
+// At 0x06000000 (work RAM); r5 = data buffer, r7 = pattern.
+//   outer: mov r5,r1; mov #32,r6
+//   inner: mov.l @r1,r2; add r2,r3; xor r7,r3; mov.l r3,@(4,r1)
+//          add #-1,r6; cmp/pl r6; bt/s inner; add #4,r1 (slot)
+//          bra outer; nop (slot)
+constexpr uint16_t kLoop[] = {0x6153, 0xE620, 0x6212, 0x332C, 0x237A, 0x1131,
+                              0x76FF, 0x4615, 0x8DF8, 0x7104, 0xAFF4, 0x0009};
+// Emulated instructions (slots included) and steps per outer pass.
+constexpr double kInstrPerPass = 2 + 32 * 8 + 2;
+constexpr double kStepsPerPass = 2 + 32 * 7 + 1;
+
+void BM_Sh2Loop(benchmark::State& state) {
+    con.capture_begin();
+    mem.init();
+    sh2a.init(1);
+    con.capture_end();
+    thread_reset_stops();
+    for (unsigned i = 0; i < sizeof kLoop / 2; ++i) mem.write2ba(1, 0x06000000 + 2 * i, kLoop[i]);
+    sh2a.PC = 0x06000000;
+    sh2a.R[5] = 0x06010000;
+    sh2a.R[7] = 0x5A5A5A5A;
+    sh2a.VSR.store(0x4000);  // running, every trace off
+    const uint64_t steps = 1'000'000;
+    uint64_t total = 0;
+    for (auto _ : state) total += sh2a.run(steps);
+    double instr = double(total) * kInstrPerPass / kStepsPerPass;
+    state.counters["MIPS"] = benchmark::Counter(instr / 1e6, benchmark::Counter::kIsRate);
+    state.SetItemsProcessed(int64_t(instr));
+    sh2a.VSR.store(0x0290);
+}
+BENCHMARK(BM_Sh2Loop)->Unit(benchmark::kMillisecond);
+
+}  // namespace

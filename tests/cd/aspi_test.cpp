@@ -1,0 +1,263 @@
+// The drive library's request blocks, answered by the image drive.
+#include <array>
+#include <cstring>
+#include <thread>
+
+#include "cd_fixture.h"
+
+namespace cdtest {
+namespace {
+
+class Aspi : public CdFixture {
+protected:
+    ASPI_LIBRARY* lib = nullptr;
+    std::vector<uint8_t> buf = std::vector<uint8_t>(0x10000, 0xEE);
+
+    void load(const std::string& image) {
+        write_file("torvane.ini", image.empty() ? "" : "[aspi]\nimage=" + image + "\n");
+        con.capture_begin();
+        lib = aspi_load();
+        con.capture_end();
+    }
+    void TearDown() override {
+        aspi_free(lib);
+        CdFixture::TearDown();
+    }
+
+    SRB_ExecSCSICmd request(std::initializer_list<uint8_t> cdb, uint32_t len = 0x10000, uint8_t flags = 0x08) {
+        SRB_ExecSCSICmd srb{};
+        srb.SRB_Cmd = SC_EXEC_SCSI_CMD;
+        srb.SRB_Flags = flags;
+        srb.SRB_BufLen = len;
+        srb.SRB_BufPointer = buf.data();
+        srb.SRB_SenseLen = SENSE_LEN;
+        srb.SRB_CDBLen = uint8_t(cdb.size());
+        std::copy(cdb.begin(), cdb.end(), srb.CDBByte);
+        return srb;
+    }
+
+    uint8_t send(SRB_ExecSCSICmd& srb) {
+        uint32_t r = aspi_send_command(&srb);
+        EXPECT_EQ(r, srb.SRB_Status);
+        return srb.SRB_Status;
+    }
+
+    static std::array<uint8_t, 3> sense_of(const SRB_ExecSCSICmd& srb) {
+        EXPECT_EQ(srb.SRB_TargStat, STATUS_CHKCOND);
+        EXPECT_EQ(srb.SenseArea[0], 0x70);
+        return {srb.SenseArea[2], srb.SenseArea[12], srb.SenseArea[13]};
+    }
+};
+
+constexpr std::initializer_list<uint8_t> TUR = {0, 0, 0, 0, 0, 0};
+
+TEST_F(Aspi, AdaptersOnlyWhereADriveIs) {
+    load("");
+    ASSERT_NE(lib, nullptr);
+    EXPECT_EQ(aspi_get_support_info(), 0xE800u);  // no adapters
+    auto srb = request(TUR);
+    EXPECT_EQ(send(srb), SS_INVALID_HA);
+
+    load(write_iso("disc.iso", 4));
+    EXPECT_EQ(aspi_get_support_info(), 0x0101u);
+    aspi_simulate_missing = true;
+    load(write_iso("disc.iso", 4));
+    EXPECT_EQ(lib, nullptr);
+    EXPECT_EQ(aspi_get_support_info(), 0xE800u);
+}
+
+TEST_F(Aspi, EveryRequestFinishesWithItsStatus) {
+    load(write_iso("disc.iso", 4));
+    struct Case {
+        const char* name;
+        uint8_t ha, target, lun, cdb_len;
+        uint8_t status;
+    } cases[] = {
+        {"done", 0, 0, 0, 6, SS_COMP},
+        {"invalid adapter", 1, 0, 0, 6, SS_INVALID_HA},
+        {"invalid adapter 0xFF", 0xFF, 0xFF, 0xFF, 6, SS_INVALID_HA},
+        {"no device at target", 0, 1, 0, 6, SS_NO_DEVICE},
+        {"no device at LUN", 0, 0, 1, 6, SS_NO_DEVICE},
+        {"command block too short", 0, 0, 0, 0, SS_INVALID_SRB},
+    };
+    for (const Case& c : cases) {
+        auto srb = request(TUR);
+        srb.SRB_HaId = c.ha;
+        srb.SRB_Target = c.target;
+        srb.SRB_Lun = c.lun;
+        srb.SRB_CDBLen = c.cdb_len;
+        EXPECT_EQ(send(srb), c.status) << c.name;
+    }
+    uint8_t other[16] = {0x42};  // an unknown request code
+    EXPECT_EQ(aspi_send_command(other), SS_INVALID_CMD);
+    EXPECT_EQ(other[1], SS_INVALID_CMD);
+
+    SRB_GetSetTimeouts t{};
+    t.SRB_Cmd = SC_GETSET_TIMEOUTS;
+    t.SRB_Flags = SRB_TIMEOUTS_SET;
+    t.SRB_Timeout = 20;
+    EXPECT_EQ(aspi_send_command(&t), SS_COMP);
+    t.SRB_HaId = 0xFF;
+    EXPECT_EQ(aspi_send_command(&t), SS_INVALID_HA);
+}
+
+TEST_F(Aspi, DataDirectionComesFromTheCommandNotTheFlags) {
+    load(write_iso("disc.iso", 4));
+    for (uint8_t flags : {uint8_t(0x00), uint8_t(0x08), uint8_t(0x10), uint8_t(0x18)}) {
+        std::fill(buf.begin(), buf.end(), 0xEE);
+        auto srb = request({0x28, 0, 0, 0, 0, 2, 0, 0, 1, 0}, 0x10000, flags);
+        ASSERT_EQ(send(srb), SS_COMP) << int(flags);
+        EXPECT_EQ(srb.SRB_BufLen, 2048u);
+        EXPECT_EQ(buf[0], user_byte(2, 0));
+        EXPECT_EQ(buf[2047], user_byte(2, 2047));
+        EXPECT_EQ(buf[2048], 0xEE);  // one block, nothing beyond
+    }
+}
+
+TEST_F(Aspi, ErrorsCarryFixedFormatSense) {
+    load(write_iso("disc.iso", 4));
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> cdb;
+        std::array<uint8_t, 3> sense;
+    } cases[] = {
+        {"block past the end", {0x28, 0, 0, 0, 0, 4, 0, 0, 1, 0}, {0x05, 0x21, 0x00}},
+        {"command not passed on", {0x2A, 0, 0, 0, 0, 0, 0, 0, 1, 0}, {0x05, 0x20, 0x00}},
+        {"no such TOC format", {0x43, 0, 7, 0, 0, 0, 0, 0, 0xFF, 0}, {0x05, 0x24, 0x00}},
+        {"play on a data track", {0x45, 0, 0, 0, 0, 0, 0, 0, 1, 0}, {0x05, 0x64, 0x00}},
+    };
+    for (const Case& c : cases) {
+        std::fill(buf.begin(), buf.end(), 0xEE);
+        auto srb = request({});
+        std::copy(c.cdb.begin(), c.cdb.end(), srb.CDBByte);
+        srb.SRB_CDBLen = uint8_t(c.cdb.size());
+        EXPECT_EQ(send(srb), SS_ERR) << c.name;
+        EXPECT_EQ(sense_of(srb), c.sense) << c.name;
+        EXPECT_EQ(srb.SRB_BufLen, 0u) << c.name;
+        EXPECT_EQ(buf[0], 0xEE) << c.name;
+    }
+    auto small = request({0x28, 0, 0, 0, 0, 0, 0, 0, 2, 0}, 2048);  // two blocks, room for one
+    EXPECT_EQ(send(small), SS_ERR);
+    EXPECT_EQ(small.SRB_HaStat, 0x12);
+    EXPECT_EQ(buf[0], 0xEE);
+}
+
+TEST_F(Aspi, DiscChangeIsAUnitAttentionOnceAndEjectIsNoMedium) {
+    load(write_iso("disc.iso", 4));
+    auto tur = request(TUR);
+    EXPECT_EQ(send(tur), SS_COMP);
+    ASSERT_TRUE(aspi_image_insert(write_iso("other.iso", 2)));
+    auto inq = request({0x12, 0, 0, 0, 0x60, 0}, 0x60);
+    EXPECT_EQ(send(inq), SS_COMP);  // INQUIRY leaves the attention pending
+    tur = request(TUR);
+    EXPECT_EQ(send(tur), SS_ERR);
+    EXPECT_EQ(sense_of(tur), (std::array<uint8_t, 3>{0x06, 0x28, 0x00}));
+    tur = request(TUR);
+    EXPECT_EQ(send(tur), SS_COMP);
+
+    aspi_image_eject();
+    tur = request(TUR);
+    EXPECT_EQ(send(tur), SS_ERR);
+    EXPECT_EQ(sense_of(tur), (std::array<uint8_t, 3>{0x02, 0x3A, 0x00}));
+    auto sense = request({0x03, 0, 0, 0, 18, 0}, 18);
+    EXPECT_EQ(send(sense), SS_COMP);
+    EXPECT_EQ(buf[0], 0x70);
+    EXPECT_EQ(buf[2], 0x02);
+    EXPECT_EQ(buf[12], 0x3A);
+    EXPECT_FALSE(aspi_image_insert(path("nothing.iso")));
+}
+
+TEST_F(Aspi, InquiryNamesACdRomDevice) {
+    load(write_iso("disc.iso", 4));
+    auto srb = request({0x12, 0, 0, 0, 0x60, 0}, 0x60);
+    ASSERT_EQ(send(srb), SS_COMP);
+    EXPECT_EQ(srb.SRB_BufLen, 0x60u);
+    EXPECT_EQ(buf[0], 0x05);
+    EXPECT_EQ(buf[1], 0x80);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(&buf[8]), 8), "TORVANE ");
+    std::fill(buf.begin(), buf.end(), 0xEE);
+    srb = request({0x12, 0, 0, 0, 5, 0}, 0x60);  // the allocation length bounds the answer
+    ASSERT_EQ(send(srb), SS_COMP);
+    EXPECT_EQ(srb.SRB_BufLen, 5u);
+    EXPECT_EQ(buf[5], 0xEE);
+}
+
+TEST_F(Aspi, TocAndPositionInMinutesSecondsFrames) {
+    load(write_cue("disc"));
+    auto toc = request({0x43, 0x02, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0});
+    ASSERT_EQ(send(toc), SS_COMP);
+    EXPECT_EQ(toc.SRB_BufLen, 28u);
+    EXPECT_EQ(buf[2], 1);
+    EXPECT_EQ(buf[3], 2);
+    EXPECT_EQ(std::vector<uint8_t>(&buf[12], &buf[28]),
+              (std::vector<uint8_t>{0, 0x10, 2, 0, 0, 0, 2, 4, 0, 0x10, 0xAA, 0, 0, 0, 2, 7}));
+    auto from2 = request({0x43, 0, 0, 0, 0, 0, 2, 0xFF, 0xFF, 0});  // from track 2 on
+    ASSERT_EQ(send(from2), SS_COMP);
+    EXPECT_EQ(buf[1], 18);
+    EXPECT_EQ(buf[6], 2);
+
+    auto read = request({0x28, 0, 0, 0, 0, 3, 0, 0, 1, 0});
+    ASSERT_EQ(send(read), SS_COMP);
+    auto pos = request({0x42, 0x02, 0x40, 0x01, 0, 0, 0, 0, 0x10, 0});
+    ASSERT_EQ(send(pos), SS_COMP);
+    EXPECT_EQ(pos.SRB_BufLen, 16u);
+    EXPECT_EQ(std::vector<uint8_t>(&buf[0], &buf[16]),
+              (std::vector<uint8_t>{0, 0x15, 0, 12, 1, 0x14, 1, 1, 0, 0, 2, 3, 0, 0, 0, 3}));
+}
+
+TEST_F(Aspi, RequestsFromTwoThreadsAreCarriedOutOneAtATime) {
+    load(write_iso("disc.iso", 8));
+    auto worker = [](uint32_t lba, bool* ok) {
+        std::vector<uint8_t> mine(2048);
+        for (int i = 0; i < 200 && *ok; ++i) {
+            SRB_ExecSCSICmd srb{};
+            srb.SRB_Cmd = SC_EXEC_SCSI_CMD;
+            srb.SRB_BufLen = 2048;
+            srb.SRB_BufPointer = mine.data();
+            srb.SRB_CDBLen = 10;
+            srb.CDBByte[0] = 0x28;
+            srb.CDBByte[5] = uint8_t(lba);
+            srb.CDBByte[8] = 1;
+            *ok = aspi_send_command(&srb) == SS_COMP && mine[100] == user_byte(lba, 100) &&
+                  mine[2047] == user_byte(lba, 2047);
+        }
+    };
+    bool ok1 = true, ok2 = true;
+    std::thread a(worker, 1, &ok1), b(worker, 6, &ok2);
+    a.join();
+    b.join();
+    EXPECT_TRUE(ok1);
+    EXPECT_TRUE(ok2);
+}
+
+}  // namespace
+}  // namespace cdtest
+
+namespace cdtest {
+namespace {
+
+TEST(AspiSense, BothFormatsBecomeTheFixedFormat) {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> raw;
+        bool ok;
+        std::array<uint8_t, 4> fixed;  // response code, key, code, qualifier
+    } cases[] = {
+        {"descriptor, no medium", {0x72, 0x02, 0x3A, 0x00, 0, 0, 0, 0}, true, {0x70, 0x02, 0x3A, 0x00}},
+        {"descriptor, deferred", {0x73, 0x06, 0x28, 0x00}, true, {0x71, 0x06, 0x28, 0x00}},
+        {"fixed, medium changed", {0xF0, 0, 0x06, 0, 0, 0, 0, 10, 0, 0, 0, 0, 0x28, 0x00, 0, 0, 0, 0}, true, {0x70, 0x06, 0x28, 0x00}},
+        {"fixed, cut short", {0x70, 0, 0x02, 0, 0, 0, 0, 0}, true, {0x70, 0x02, 0x00, 0x00}},
+        {"no sense data", {0x00, 0, 0, 0}, false, {}},
+        {"too short", {0x72, 0x02}, false, {}},
+    };
+    for (const Case& c : cases) {
+        uint8_t out[18] = {};
+        EXPECT_EQ(aspi_sense_to_fixed(c.raw.data(), c.raw.size(), out), c.ok) << c.name;
+        if (!c.ok) continue;
+        EXPECT_EQ((std::array<uint8_t, 4>{out[0], out[2], out[12], out[13]}), c.fixed) << c.name;
+        EXPECT_EQ(out[7], 10) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace cdtest

@@ -1,0 +1,202 @@
+// Set-up, the run loop on its thread, and interrupt acceptance.
+#include <chrono>
+#include <thread>
+
+#include "sh2_fixture.h"
+
+namespace {
+
+using CoreTest = Sh2Fixture;
+
+TEST_F(CoreTest, InitTakesResetVectorsAndStopsTheProcessor) {
+    put32(0x06000000, 0);  // irrelevant: the vectors come from the boot ROM window
+    sh2a.init(1);
+    sh2b.init(2);
+    EXPECT_EQ(sh2a.PC, mem.read4ba(1, 0));
+    EXPECT_EQ(sh2a.R[15], mem.read4ba(1, 4));
+    EXPECT_EQ(sh2a.VBR, 0u);
+    EXPECT_EQ(sh2a.SR, 0xF0u);
+    EXPECT_EQ(sh2a.VSR.load(), 0x0290);
+    EXPECT_EQ(sh2a.CN, 1);
+    EXPECT_EQ(sh2b.CN, 2);
+    EXPECT_EQ(sh2a.BSC_BCR1, 0x02F0);
+    EXPECT_EQ(sh2b.BSC_BCR1, 0x82F0);
+    for (SH* s : {&sh2a, &sh2b}) {
+        EXPECT_EQ(s->BSC_BCR2, 0x00FC);
+        EXPECT_EQ(s->BSC_WCR, 0xAAFF);
+        EXPECT_EQ(s->BSC_RTCSR.load(), 0x80);
+        EXPECT_EQ(s->SCI_SSR, 0x84);
+        EXPECT_EQ(s->cycle_time_count.load(), 0);
+    }
+}
+
+TEST_F(CoreTest, ManualResetReadsAddressesEightAndTwelve) {
+    sh.i_mr();
+    EXPECT_EQ(sh.PC, mem.read4ba(1, 8));
+    EXPECT_EQ(sh.R[15], mem.read4ba(1, 12));
+    EXPECT_EQ(sh.SR, 0xF0u);
+}
+
+TEST_F(CoreTest, RunLoopRunsWhileActiveAndResumesWhereItStopped) {
+    code({0x7101, 0xAFFD, 0x0009});  // ADD #1,R1; BRA back; NOP
+    std::thread t([] { sh2a.main_loop(); });
+    auto wait_for = [](auto cond) {
+        for (int i = 0; i < 5000 && !cond(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return cond();
+    };
+    sh.VSR.fetch_or(0x4000);
+    EXPECT_TRUE(wait_for([] { return sh2a.cycle_time_count.load() > 1000; }));
+    sh.VSR.fetch_and(uint16_t(~0x4000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    int64_t stopped = sh.cycle_time_count.load();
+    uint32_t r1 = sh.R[1];
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(sh.cycle_time_count.load(), stopped);
+    EXPECT_EQ(sh.R[1], r1);
+    EXPECT_EQ(uint64_t(stopped), 2ull * r1 - (sh.PC == BASE ? 0 : 1));  // ADD and BRA+slot steps
+    sh.VSR.fetch_or(0x4000);  // started again: not lost, and counting goes on
+    EXPECT_TRUE(wait_for([&] { return sh2a.cycle_time_count.load() > stopped + 1000; }));
+    thread_request_stop(ROLE_SH2A);
+    t.join();
+    EXPECT_NE(sh.VSR.load() & 0x4000, 0);
+}
+
+// ---- interrupt acceptance ------------------------------------------------------------
+
+class InterruptTest : public Sh2Fixture {
+protected:
+    void SetUp() override {
+        Sh2Fixture::SetUp();
+        for (uint32_t v = 0; v < 0x80; ++v) put32(VEC + 4 * v, 0x06020000 + 4 * v);  // handler = vector
+        put32(0x2C, 0);  // (boot ROM: not writable; the NMI vector reads as the ROM says)
+        code({0x7101, 0x7101, 0x7101});
+    }
+    // Vector number whose handler the processor entered.
+    uint32_t vector() const { return (sh.PC - 0x06020000) / 4; }
+};
+
+TEST_F(InterruptTest, AcceptedRequestStacksPcAndSrAndDropsTheInstruction) {
+    sh.ti2 = 5;
+    sh.DMAC_VCRDMA0 = 0x4500;
+    sh.ISR1.store(1u << 17);
+    sh.SR = 0x31;
+    sh.VSR.store(0x4000);
+    EXPECT_EQ(sh.run(1), 1u);
+    EXPECT_EQ(sh.cycle_time_count.load(), 1);
+    EXPECT_EQ(vector(), 0x45u);
+    EXPECT_EQ(sh.R[1], 0u);
+    EXPECT_EQ(sh.SR, 0x51u);
+    EXPECT_EQ(sh.R[15], STACK - 8);
+    EXPECT_EQ(get32(STACK - 8), BASE);
+    EXPECT_EQ(get32(STACK - 4), 0x31u);
+    EXPECT_EQ(sh.ISR1.load(), 0u);
+    // RTE from the handler returns to the interrupted instruction with the old SR
+    code({0x002B, 0x0009}, sh.PC);
+    sh.step();
+    EXPECT_EQ(sh.PC, BASE);
+    EXPECT_EQ(sh.SR, 0x31u);
+}
+
+TEST_F(InterruptTest, NmiIsTakenAtMaskFifteenAndScuLevelFifteenWaits) {
+    sh.SR = 0xF0;
+    sh.ISR1.store(1);
+    sh.ISR2.store(1);
+    sh.step();
+    EXPECT_EQ(sh.PC, mem.read4ba(1, 0x2C));
+    EXPECT_EQ(sh.SR & 0xF0, 0xF0u);
+    EXPECT_EQ(get32(STACK - 4), 0xF0u);
+    EXPECT_EQ(sh.ISR1.load(), 0u);
+    EXPECT_EQ(sh.ISR2.load(), 1u);
+}
+
+TEST_F(InterruptTest, ResetComesBeforeNmi) {
+    sh.ISR1.store(0x80000001u);
+    sh.step();
+    EXPECT_EQ(sh.PC, mem.read4ba(1, 0));
+    EXPECT_EQ(sh.SR, 0xF0u);
+    EXPECT_EQ(sh.VBR, 0u);
+    EXPECT_EQ(sh.ISR1.load(), 1u);
+    sh.R[15] = STACK;
+    sh.PC = BASE;
+    sh.step();
+    EXPECT_EQ(sh.ISR1.load(), 0u);
+    EXPECT_EQ(get32(STACK - 8), BASE);
+}
+
+struct OrderCase {
+    const char* name;
+    int cpu;
+    uint32_t isr1, isr2, isr3;
+    uint32_t mask;
+    uint32_t vector;     // taken vector, 0 = none
+    uint32_t level;      // mask afterwards
+    uint32_t isr1_after, isr2_after, isr3_after;
+};
+
+// On-chip set-up: ti2 (DMA) 8, ti6 (timer) 8, ti3 (divider) 15, ti1 0.
+const OrderCase kOrder[] = {
+    {"DMA channels tie: channel 0 first", 1, 3u << 17, 0, 0, 0, 0x45, 8, 1u << 18, 0, 0},
+    {"on-chip beats SCU at the same level", 1, 1u << 17, 1u << 7, 0, 3, 0x45, 8, 0, 1u << 7, 0},
+    {"SCU above on-chip", 1, 1u << 17, 1u << 6, 0, 3, 0x46, 9, 1u << 17, 0, 0},
+    {"ISR2 bit 8 at mask 7", 1, 0, 1u << 8, 0, 7, 0x48, 8, 0, 0, 0},
+    {"ISR3 bit 21", 1, 0, 0, 1u << 21, 0, 0x55, 4, 0, 0, 0},
+    {"ISR3 bit 16 before ISR2 bit 9", 1, 0, 1u << 9, 1u << 16, 0, 0x50, 7, 0, 1u << 9, 0},
+    {"ISR2 bit 0 before the on-chip scan", 1, 1u << 16, 1, 0, 0, 0x40, 15, 1u << 16, 0, 0},
+    {"divider at level 15 when ISR2 bit 0 is masked", 1, 1u << 16, 1, 0, 15, 0, 15, 1u << 16, 1, 0},
+    {"below the mask", 1, 1u << 17, 1u << 13, 1u << 31, 8, 0, 8, 1u << 17, 1u << 13, 1u << 31},
+    {"level 0 source never taken", 1, 1u << 19, 0, 0, 0, 0, 0, 1u << 19, 0, 0},
+    {"user break never taken", 1, 2, 0, 0, 0, 0, 0, 2, 0, 0},
+    {"slave ignores ISR2 and ISR3", 2, 0, 1, 1u << 16, 0, 0, 0, 0, 1, 1u << 16},
+    {"slave takes its on-chip request", 2, 1u << 26, 1, 0, 0, 0x47, 8, 0, 1, 0},
+};
+
+TEST_F(InterruptTest, FixedOrderMaskAndVector) {
+    for (const OrderCase& c : kOrder) {
+        SCOPED_TRACE(c.name);
+        SH& s = c.cpu == 1 ? sh2a : sh2b;
+        s.PC = BASE;
+        s.R[15] = STACK;
+        s.R[1] = 0;
+        s.VBR = VEC;
+        s.SR = c.mask << 4;
+        s.ti2 = 8;
+        s.ti6 = 8;
+        s.ti3 = 15;
+        s.ti1 = 0;
+        s.DMAC_VCRDMA0 = 0x4500;
+        s.DMAC_VCRDMA1 = 0x4600;
+        s.DIVU_VCRDIV = 0x4400;
+        s.INTC_VCRD = 0x4700;
+        s.ISR1.store(c.isr1);
+        s.ISR2.store(c.isr2);
+        s.ISR3.store(c.isr3);
+        s.step();
+        if (c.vector) {
+            EXPECT_EQ((s.PC - 0x06020000) / 4, c.vector);
+            EXPECT_EQ(s.R[1], 0u);
+        } else {
+            EXPECT_EQ(s.PC, BASE + 2);
+            EXPECT_EQ(s.R[1], 1u);
+        }
+        EXPECT_EQ((s.SR >> 4) & 15, c.level);
+        EXPECT_EQ(s.ISR1.load(), c.isr1_after);
+        EXPECT_EQ(s.ISR2.load(), c.isr2_after);
+        EXPECT_EQ(s.ISR3.load(), c.isr3_after);
+    }
+}
+
+TEST_F(InterruptTest, NoRequestIsTakenBetweenABranchAndItsSlot) {
+    code({0xA010, 0x0009});
+    sh.ti2 = 8;
+    sh.DMAC_VCRDMA0 = 0x4500;
+    sh.ISR1.store(1u << 17);
+    sh.SR = 0xF0;  // masked while the branch runs
+    sh.step();
+    EXPECT_EQ(sh.PC, BASE + 0x24);
+    sh.SR = 0;
+    sh.step();  // accepted at the start of the next step, at the branch target
+    EXPECT_EQ(vector(), 0x45u);
+    EXPECT_EQ(get32(STACK - 8), BASE + 0x24);
+}
+
+}  // namespace

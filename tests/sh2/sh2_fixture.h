@@ -1,0 +1,48 @@
+// A fresh machine with both SH-2s set up, a program area in work RAM, a vector
+// table and a stack.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+
+#include "bus/memory.h"
+#include "host/console.h"
+#include "host/threads.h"
+#include "sh2/sh.h"
+
+class Sh2Fixture : public ::testing::Test {
+protected:
+    static constexpr uint32_t BASE = 0x06000000;   // program
+    static constexpr uint32_t VEC = 0x06008000;    // vector table
+    static constexpr uint32_t STACK = 0x0600F000;  // stack top
+    static constexpr uint32_t DATA = 0x06010000;   // data area
+    SH& sh = sh2a;
+
+    void SetUp() override {
+        con.capture_begin();
+        mem.init();
+        sh2a.init(1);
+        sh2b.init(2);
+        con.capture_end();
+        thread_reset_stops();
+        for (SH* s : {&sh2a, &sh2b}) {
+            s->PC = BASE;
+            s->R[15] = STACK;
+            s->VBR = VEC;
+            s->SR = 0;
+        }
+    }
+
+    static void put16(uint32_t a, uint16_t v) { mem.write2ba(1, a, v); }
+    static void put32(uint32_t a, uint32_t v) { mem.write4ba(1, a, v); }
+    static uint32_t get32(uint32_t a) { return mem.read4ba(1, a); }
+    static void code(std::initializer_list<uint16_t> words, uint32_t at = BASE) {
+        for (uint16_t w : words) {
+            put16(at, w);
+            at += 2;
+        }
+    }
+    void steps(int n) {
+        for (int i = 0; i < n; ++i) sh.step();
+    }
+};
