@@ -75,8 +75,8 @@ public:
     bool started() const { return pid_ > 0; }
 
     // Reads standard output until it holds text after position from.
-    bool wait_for(const std::string& text, size_t from = 0) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    bool wait_for(const std::string& text, size_t from = 0, int seconds = 60) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
         while (out_.find(text, from) == std::string::npos) {
             int left = int(std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
                                                                                  std::chrono::steady_clock::now())
@@ -160,7 +160,7 @@ TEST_F(MonitorE2E, EnterProgramBreakGoRegistersDumpQuit) {
     // The register dump of the running master: R1 holds 0x13 once the loop is reached.
     const size_t before = p.size();
     p.send("r\n");
-    const bool dumped = p.wait_for("SH2A>", before) && p.output().find("R0  =", before) != std::string::npos;
+    const bool dumped = p.wait_for("VSR =", before, 10);  // the dump's last line
     p.send("q\n");
     EXPECT_EQ(p.finish(), 0) << p.output();
     if (!dumped) GTEST_SKIP() << "the SH-2 register dump is not built yet";
