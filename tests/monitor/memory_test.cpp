@@ -240,4 +240,27 @@ TEST_F(MemoryCmdTest, DriveAddressAndArcadeValue) {
     EXPECT_EQ(run("af"), "");
 }
 
+// Commands that hand over to another object print exactly what that object prints.
+TEST_F(MemoryCmdTest, DelegatedCommandsPrintTheirObjectsText) {
+    const struct {
+        const char* line;
+        void (*call)();
+    } cases[] = {
+        {"as", [] { cd.aspi_device_serch(); }},
+        {"at", [] { cd.aspi_toc_view(); }},
+        {"ar 10", [] { cd.aspi_sector_read(0x10); }},
+        {"$", [] { cd.aspi_test(); }},
+        {"&", [] { cd.status(); }},
+        {"%", [] { vexs.stat(); }},
+        {"v9", [] { vdp2.disp_status(); }},
+        {"ml", [] { mem.mat_list(); }},
+    };
+    for (const auto& c : cases) {
+        con.capture_begin();
+        c.call();
+        const std::string direct = con.capture_end();
+        EXPECT_EQ(run(c.line), direct) << c.line;
+    }
+}
+
 }  // namespace
