@@ -56,7 +56,7 @@ TEST_F(MemoryCmdTest, ActingCommandsWithoutTheirNumbersDoNothing) {
     for (const NeedsCase& c : cases) EXPECT_EQ(run(c.line), c.reason) << c.line;
     EXPECT_EQ(mem.read4ba(1, 0x06000300), 0xCAFEF00Du);
     EXPECT_EQ(cd.cCD_HA.load(), 0);
-    EXPECT_EQ(vexs.test.load(), 0);
+    EXPECT_EQ(vexs.test, 0);
 }
 
 TEST_F(MemoryCmdTest, DumpCursorPerCpu) {
@@ -233,9 +233,9 @@ TEST_F(MemoryCmdTest, DriveAddressAndArcadeValue) {
     EXPECT_EQ(cd.cCD_ID.load(), 2);  // low 8 bits
     EXPECT_EQ(cd.cCD_LUN.load(), 3);
     EXPECT_EQ(run("#5a"), "");
-    EXPECT_EQ(vexs.test.load(), 0x5A);
+    EXPECT_EQ(vexs.test, 0x5A);
     EXPECT_EQ(run("# 123"), "");  // two digits at most
-    EXPECT_EQ(vexs.test.load(), 0x12);
+    EXPECT_EQ(vexs.test, 0x12);
     EXPECT_EQ(run("ac 1 2"), "");
     EXPECT_EQ(run("af"), "");
 }

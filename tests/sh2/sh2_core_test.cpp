@@ -47,13 +47,18 @@ TEST_F(CoreTest, RunLoopRunsWhileActiveAndResumesWhereItStopped) {
     sh.VSR.fetch_or(0x4000);
     EXPECT_TRUE(wait_for([] { return sh2a.cycle_time_count.load() > 1000; }));
     sh.VSR.fetch_and(uint16_t(~0x4000));
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    int64_t stopped = sh.cycle_time_count.load();
-    uint32_t r1 = sh.R[1];
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    EXPECT_EQ(sh.cycle_time_count.load(), stopped);
-    EXPECT_EQ(sh.R[1], r1);
-    EXPECT_EQ(uint64_t(stopped), 2ull * r1 - (sh.PC == BASE ? 0 : 1));  // ADD and BRA+slot steps
+    // The loop finishes the step it is in (which a loaded host may hold up), then parks:
+    // from then on the count and the registers stand still and agree (ADD and BRA+slot
+    // steps).
+    int64_t stopped = 0;
+    uint32_t r1 = 0;
+    EXPECT_TRUE(wait_for([&] {
+        stopped = sh.cycle_time_count.load();
+        r1 = sh.R[1];
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        return sh.cycle_time_count.load() == stopped && sh.R[1] == r1 &&
+               uint64_t(stopped) == 2ull * r1 - (sh.PC == BASE ? 0 : 1);
+    }));
     sh.VSR.fetch_or(0x4000);  // started again: not lost, and counting goes on
     EXPECT_TRUE(wait_for([&] { return sh2a.cycle_time_count.load() > stopped + 1000; }));
     thread_request_stop(ROLE_SH2A);

@@ -1,0 +1,244 @@
+#include "host/surfaces.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "host/console.h"
+
+DDSURFACE* lpDDS4[SURFACE_COUNT];
+DDSURFACEDESC2 DDSD2[SURFACE_COUNT];
+_SURFACE_METRIX SMX[SURFACE_COUNT];
+
+namespace {
+
+// The surface objects themselves live for the whole process; lpDDS4 points at them
+// while they are set up. Their memory is kept across dd_free/dd_init pairs.
+DDSURFACE surface_store[SURFACE_COUNT];
+
+constexpr auto kWaitLimit = std::chrono::milliseconds(100);
+
+DDSURFACE* surface_of(uint8_t n) { return n < SURFACE_COUNT ? lpDDS4[n] : nullptr; }
+
+bool take(DDSURFACE* s, bool wait) {
+    if (!s->held.exchange(true, std::memory_order_acquire)) return true;
+    if (!wait) return false;
+    auto until = std::chrono::steady_clock::now() + kWaitLimit;
+    do {
+        std::this_thread::yield();
+        if (!s->held.exchange(true, std::memory_order_acquire)) return true;
+    } while (std::chrono::steady_clock::now() < until);
+    return false;
+}
+
+void give(DDSURFACE* s) { s->held.store(false, std::memory_order_release); }
+
+uint32_t* row_of(DDSURFACE* s, int y) { return reinterpret_cast<uint32_t*>(s->memory + int64_t(y) * s->pitch); }
+
+void fill_unchecked(DDSURFACE* s, int x0, int y0, int x1, int y1, uint32_t px) {
+    for (int y = y0; y < y1; ++y) std::fill(row_of(s, y) + x0, row_of(s, y) + x1, px);
+}
+
+bool create(int n) {
+    DDSURFACE& s = surface_store[n];
+    if (!s.memory) {
+        s.memory = static_cast<uint8_t*>(std::aligned_alloc(64, size_t(SURFACE_PITCH) * SURFACE_HEIGHT));
+        if (!s.memory) return false;
+    }
+    s.width = SURFACE_WIDTH;
+    s.height = SURFACE_HEIGHT;
+    s.pitch = SURFACE_PITCH;
+    s.held.store(false);
+    // Padding bytes included: a fresh surface is black all over.
+    std::fill_n(reinterpret_cast<uint32_t*>(s.memory), size_t(SURFACE_PITCH / 4) * SURFACE_HEIGHT, DD_BLACK);
+    DDSD2[n] = DDSURFACEDESC2{nullptr, s.pitch, s.width, s.height, 32};
+    lpDDS4[n] = &s;
+    return true;
+}
+
+// One row of a keyed copy between different surfaces: a pixel whose blue, green and
+// red are all 0xFF leaves the destination pixel as it was.
+void keyed_row(uint32_t* __restrict dp, const uint32_t* __restrict sp, int w) {
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i key = _mm_set1_epi32(int(DD_COLOR_KEY));
+    for (; x + 4 <= w; x += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sp + x));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dp + x));
+        const __m128i clear = _mm_cmpeq_epi32(_mm_and_si128(s, key), key);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dp + x),
+                         _mm_or_si128(_mm_and_si128(clear, d), _mm_andnot_si128(clear, s)));
+    }
+#endif
+    for (; x < w; ++x) {
+        const uint32_t p = sp[x];
+        dp[x] = dd_is_key(p) ? dp[x] : p;
+    }
+}
+
+// 1:1 copy of a w x h block; the rectangles are already clipped.
+void copy_1to1(DDSURFACE* d, int dx, int dy, DDSURFACE* s, int sx, int sy, int w, int h, bool keyed) {
+    // Same surface with overlap: walk rows and pixels in the safe direction.
+    const bool up = (d == s) && dy > sy;
+    const bool back = (d == s) && dy == sy && dx > sx;
+    for (int i = 0; i < h; ++i) {
+        int r = up ? h - 1 - i : i;
+        uint32_t* dp = row_of(d, dy + r) + dx;
+        const uint32_t* sp = row_of(s, sy + r) + sx;
+        if (!keyed) {
+            std::memmove(dp, sp, size_t(w) * 4);
+        } else if (d != s) {
+            keyed_row(dp, sp, w);
+        } else if (back) {
+            for (int x = w - 1; x >= 0; --x) dp[x] = dd_is_key(sp[x]) ? dp[x] : sp[x];
+        } else {
+            for (int x = 0; x < w; ++x) {
+                uint32_t p = sp[x];
+                dp[x] = dd_is_key(p) ? dp[x] : p;
+            }
+        }
+    }
+}
+
+// Source coordinate of destination offset `off` in a span of `dn` pixels that maps onto
+// a source span [s0, s0 + sn): nearest neighbour, sampled at the pixel centre.
+inline int32_t map_coord(int64_t off, int64_t dn, int64_t s0, int64_t sn, bool mirror) {
+    int64_t k = ((2 * off + 1) * sn) / (2 * dn);
+    return int32_t(mirror ? s0 + sn - 1 - k : s0 + k);
+}
+
+}  // namespace
+
+void dd_init() {
+    con.print("<DirectDraw> ");
+    for (int n = 0; n < SURFACE_COUNT; ++n) {
+        lpDDS4[n] = nullptr;
+        DDSD2[n] = DDSURFACEDESC2{};
+        if (n > 0) SMX[n] = _SURFACE_METRIX{};  // entry 0, the screen size, is VDP2's
+        bool ok = create(n);
+        if (n == 0) {
+            if (ok) con.print("P");
+            else con.print("DDSurface4 P false = %08X\n", DDERR_OUTOFMEMORY);
+        } else {
+            SMX[n].size_x = 1024;
+            SMX[n].size_y = 512;
+            if (ok) con.print("%1X", unsigned(n));
+            else con.print("DDSurface4 %02d false = %08X\n", n, DDERR_OUTOFMEMORY);
+        }
+    }
+    con.print("\n");
+    // The pixel format is always 4 bytes of blue, green, red, unused: no depth warning.
+}
+
+void dd_free() {
+    for (int n = 0; n < SURFACE_COUNT; ++n) {
+        if (!lpDDS4[n]) continue;
+        lpDDS4[n] = nullptr;
+        con.print("DirectDrawSurface4 %02d Release\n", n);
+    }
+    con.print("DirectDraw4 Release\n");
+}
+
+uint32_t dd_fill_rect(uint8_t surface, const RECT& rect, uint32_t pixel) {
+    DDSURFACE* s = surface_of(surface);
+    if (!s) return DDERR_NOSURFACE;
+    int x0 = std::max<int32_t>(rect.left, 0), y0 = std::max<int32_t>(rect.top, 0);
+    int x1 = std::min<int32_t>(rect.right, int32_t(s->width)), y1 = std::min<int32_t>(rect.bottom, int32_t(s->height));
+    if (rect.right <= rect.left || rect.bottom <= rect.top) return DDERR_INVALIDRECT;
+    if (!take(s, false)) return DDERR_SURFACEBUSY;
+    if (x0 < x1 && y0 < y1) fill_unchecked(s, x0, y0, x1, y1, pixel);
+    give(s);
+    return DD_OK;
+}
+
+uint32_t dd_clear_surface(uint8_t surface) {
+    return dd_fill_rect(surface, RECT{0, 0, SURFACE_WIDTH, SURFACE_HEIGHT}, DD_WHITE);
+}
+
+uint32_t dd_clear_surface_black(uint8_t surface) {
+    return dd_fill_rect(surface, RECT{0, 0, SURFACE_WIDTH, SURFACE_HEIGHT}, DD_BLACK);
+}
+
+uint32_t dd_surface_lock(uint8_t surface, DDSURFACEDESC2* desc) {
+    DDSURFACE* s = surface_of(surface);
+    if (!s || !desc) return DDERR_NOSURFACE;
+    if (!take(s, false)) return DDERR_SURFACEBUSY;
+    *desc = DDSURFACEDESC2{s->memory, s->pitch, s->width, s->height, 32};
+    return DD_OK;
+}
+
+void dd_surface_unlock(uint8_t surface) {
+    if (DDSURFACE* s = surface_of(surface)) give(s);
+}
+
+uint32_t dd_blt(uint8_t dst, const RECT* dst_rect, uint8_t src, const RECT* src_rect, uint32_t flags) {
+    DDSURFACE* d = surface_of(dst);
+    DDSURFACE* s = surface_of(src);
+    if (!d || !s) return DDERR_NOSURFACE;
+    RECT dr = dst_rect ? *dst_rect : RECT{0, 0, int32_t(d->width), int32_t(d->height)};
+    RECT sr = src_rect ? *src_rect : RECT{0, 0, int32_t(s->width), int32_t(s->height)};
+    if (dr.right <= dr.left || dr.bottom <= dr.top || sr.right <= sr.left || sr.bottom <= sr.top)
+        return DDERR_INVALIDRECT;
+
+    // Take both surfaces, lower number first, so two copies never wait on each other.
+    const bool wait = flags & DDBLT_WAIT;
+    DDSURFACE* first = dst <= src ? d : s;
+    DDSURFACE* second = dst <= src ? s : d;
+    if (!take(first, wait)) return DDERR_SURFACEBUSY;
+    if (second != first && !take(second, wait)) {
+        give(first);
+        return DDERR_SURFACEBUSY;
+    }
+
+    const bool keyed = flags & DDBLT_KEYSRC;
+    const bool mlr = flags & DDBLT_MIRRORLEFTRIGHT;
+    const bool mud = flags & DDBLT_MIRRORUPDOWN;
+    const int64_t dw = int64_t(dr.right) - dr.left, dh = int64_t(dr.bottom) - dr.top;
+    const int64_t sw = int64_t(sr.right) - sr.left, sh = int64_t(sr.bottom) - sr.top;
+
+    if (dw == sw && dh == sh && !mlr && !mud) {
+        // 1:1: clip against both surfaces at once.
+        int64_t dx = dr.left, dy = dr.top, sx = sr.left, sy = sr.top, w = dw, h = dh;
+        if (dx < 0) { sx -= dx; w += dx; dx = 0; }
+        if (dy < 0) { sy -= dy; h += dy; dy = 0; }
+        if (sx < 0) { dx -= sx; w += sx; sx = 0; }
+        if (sy < 0) { dy -= sy; h += sy; sy = 0; }
+        w = std::min({w, int64_t(d->width) - dx, int64_t(s->width) - sx});
+        h = std::min({h, int64_t(d->height) - dy, int64_t(s->height) - sy});
+        if (w > 0 && h > 0) copy_1to1(d, int(dx), int(dy), s, int(sx), int(sy), int(w), int(h), keyed);
+    } else {
+        // Scaled: loop over the destination clipped to its surface; each pixel takes
+        // the source pixel it maps onto, and is left alone when that lies off the source.
+        const int64_t x0 = std::max<int64_t>(dr.left, 0), x1 = std::min<int64_t>(dr.right, d->width);
+        const int64_t y0 = std::max<int64_t>(dr.top, 0), y1 = std::min<int64_t>(dr.bottom, d->height);
+        if (x0 < x1 && y0 < y1) {
+            int32_t xmap[SURFACE_WIDTH];
+            const int64_t cols = std::min<int64_t>(x1 - x0, SURFACE_WIDTH);
+            for (int64_t i = 0; i < cols; ++i) {
+                int32_t sx = map_coord(x0 + i - dr.left, dw, sr.left, sw, mlr);
+                xmap[i] = (sx >= 0 && sx < int32_t(s->width)) ? sx : -1;
+            }
+            for (int64_t y = y0; y < y1; ++y) {
+                int32_t sy = map_coord(y - dr.top, dh, sr.top, sh, mud);
+                if (sy < 0 || sy >= int32_t(s->height)) continue;
+                uint32_t* dp = row_of(d, int(y)) + x0;
+                const uint32_t* sp = row_of(s, sy);
+                for (int64_t i = 0; i < cols; ++i) {
+                    if (xmap[i] < 0) continue;
+                    uint32_t p = sp[xmap[i]];
+                    if (!keyed || !dd_is_key(p)) dp[i] = p;
+                }
+            }
+        }
+    }
+
+    if (second != first) give(second);
+    give(first);
+    return DD_OK;
+}

@@ -1,0 +1,92 @@
+#include "vdp2/display.h"
+
+#include "frame/rti.h"
+#include "host/surfaces.h"
+#include "host/threads.h"
+#include "host/window.h"
+#include "vdp1/vdp1.h"
+
+namespace {
+
+constexpr uint16_t kFrameReady = 0x8000;
+constexpr uint32_t kSpriteSwitch = 1u << 20;
+constexpr uint32_t kPlotAuto = 0x1, kPlotManual = 0x8;
+
+void default_layer(void*, int layer) { vdp2.draw_layer(layer); }
+void default_sprites(void*) { vdp1.command_exec(); }
+const FRAME_DRAWER kDefaultDrawer{default_layer, default_sprites, nullptr};
+
+// Drawing order within one priority: a layer drawn later lies in front.
+constexpr int kOrder[LAYER_COUNT] = {NBG3, NBG2, NBG1, NBG0, RBG0, RBG1};
+
+uint16_t reg(int offset) { return vdp2.reg[offset / 2].load(std::memory_order_relaxed); }
+
+}  // namespace
+
+void frame_priorities(uint8_t prio[LAYER_COUNT]) {
+    const uint16_t f8 = reg(0xF8), fa = reg(0xFA), fc = reg(0xFC), bgon = reg(0x20);
+    prio[NBG0] = f8 & 7;
+    prio[NBG1] = (f8 >> 8) & 7;
+    prio[NBG2] = fa & 7;
+    prio[NBG3] = (fa >> 8) & 7;
+    prio[RBG0] = fc & 7;
+    prio[RBG1] = f8 & 7;  // RBG1 shares NBG0's field, whatever becomes of NBG0
+    for (int n : {NBG0, NBG1, NBG2, NBG3})
+        if (!(bgon & (1u << n))) prio[n] = 0;
+    if (bgon & 0x10) prio[NBG0] = prio[NBG1] = 0;  // an enabled RBG0 takes their place
+    else prio[RBG0] = 0;
+    if (!(bgon & 0x20)) prio[RBG1] = 0;
+}
+
+void compose_frame(const FRAME_DRAWER* drawer) {
+    if (!drawer) drawer = &kDefaultDrawer;
+    // One snapshot of the screen size serves the whole frame, the present included.
+    const uint32_t screen = vdp2.screen.load();
+    const int w = int(screen & 0xFFFF), h = int(screen >> 16);
+    vdp2.frame_x = uint16_t(w);
+    vdp2.frame_y = uint16_t(h);
+
+    uint8_t prio[LAYER_COUNT];
+    frame_priorities(prio);
+    uint8_t sprite_prio = 7;
+
+    // Only the screen-sized corner of the composition surface reaches the window.
+    const RECT screen_rect{0, 0, w, h};
+    dd_fill_rect(1, screen_rect, DD_BLACK);
+
+    for (uint8_t a = 1; a <= 7; ++a) {
+        for (int n : kOrder) {
+            if (prio[n] == a && (vdp2.VSR.load() & (1u << (29 - n)))) {
+                drawer->layer(drawer->ctx, n);
+                prio[n] = 0;
+            }
+        }
+        if (sprite_prio == a && (vdp2.VSR.load() & kSpriteSwitch) && (vdp1.VSR.load() & kPlotManual)) {
+            drawer->sprites(drawer->ctx);
+            sprite_prio = 0;
+            vdp1.VSR.fetch_and(~kPlotManual);
+        }
+        if (sprite_prio == a && (vdp2.VSR.load() & kSpriteSwitch) && (vdp1.VSR.load() & kPlotAuto)) {
+            drawer->sprites(drawer->ctx);
+            sprite_prio = 0;
+        }
+    }
+
+    if (lpDDS4[0] && lpDDS4[1]) {
+        dd_blt(0, &screen_rect, 1, &screen_rect, DDBLT_WAIT);
+        window_port().present_frame(lpDDS4[0]->memory, w, h, lpDDS4[0]->pitch);
+    }
+}
+
+void w1_vdp2dds() {
+    while (!stop_requested(ROLE_DRAWDDS)) {
+        if (!(rti.VSR.load() & kFrameReady)) {
+            if (thread_pause(ROLE_DRAWDDS, 1)) return;
+            continue;
+        }
+        compose_frame();
+        // A flag set again while the frame was drawn merges with it: clear it only now,
+        // and clear bit 15 alone, leaving the bits other threads change.
+        rti.VSR.fetch_and(uint16_t(~kFrameReady));
+    }
+}

@@ -1,0 +1,517 @@
+// Background layers: the dispatch (which renderer draws a layer, from where) and the
+// two renderers, one for cell layers and one for bitmap layers.
+//
+// Every video RAM address formed here wraps within the 1 MB block, and every colour
+// index within the 4096-entry table, so no register or name setting reads past either.
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+#include "host/surfaces.h"
+#include "vdp2/vdp2.h"
+
+namespace {
+
+// The writers unpack a row of pixel codes from one little-endian load.
+static_assert(std::endian::native == std::endian::little);
+
+constexpr uint32_t kVramMask = 0xFFFFF;
+constexpr uint32_t kVramSize = 0x100000;
+constexpr uint32_t kPaletteMask = 0xFFF;
+
+// Word indexes of the registers the layers read.
+constexpr int R_BGON = 0x20 / 2;  // layer enable (bits 0-5), transparency switches (bits 8-12)
+constexpr int R_CHCTLA = 0x28 / 2, R_CHCTLB = 0x2A / 2;
+constexpr int R_BMPNA = 0x2C / 2, R_BMPNB = 0x2E / 2;
+constexpr int R_PNCN0 = 0x30 / 2;
+constexpr int R_PLSZ = 0x3A / 2, R_MPOFN = 0x3C / 2, R_MPOFR = 0x3E / 2;
+constexpr int R_CRAOFA = 0xE4 / 2, R_CRAOFB = 0xE6 / 2;
+
+}  // namespace
+
+// Per layer: surface, fixed window, scroll x and y, colour RAM offset (register, shift),
+// transparency bit, name control, two-word colour count (register, shift, mask),
+// fine two-word palettes, two-word rows, bitmap palette number (register, shift).
+const LAYER_INFO kLayerInfo[LAYER_COUNT] = {
+    /* NBG0 */ {2, false, 0x70 / 2, 0x74 / 2, R_CRAOFA, 0, 8, R_PNCN0 + 0, R_CHCTLA, 4, 7, false, 64, R_BMPNA, 0},
+    /* NBG1 */ {3, false, 0x80 / 2, 0x84 / 2, R_CRAOFA, 4, 9, R_PNCN0 + 1, R_CHCTLA, 12, 3, false, 64, R_BMPNA, 8},
+    /* NBG2 */ {4, false, 0x90 / 2, 0x92 / 2, R_CRAOFA, 8, 10, R_PNCN0 + 2, R_CHCTLB, 1, 1, true, 64, 0, 0},
+    /* NBG3 */ {5, false, 0x94 / 2, 0x96 / 2, R_CRAOFA, 12, 11, R_PNCN0 + 3, R_CHCTLB, 5, 1, true, 64, 0, 0},
+    /* RBG0 */ {6, true, 0, 0, R_CRAOFB, 0, 12, R_PNCN0 + 4, 0, 0, 0, false, 128, R_BMPNB, 0},
+    /* RBG1 */ {7, true, 0, 0, R_CRAOFA, 0, 8, R_PNCN0 + 0, 0, 0, 0, false, 128, 0, 0},
+};
+
+namespace {
+
+// How the dispatch reads a layer's own fields.
+struct LAYER_FIELDS {
+    uint8_t chsz_reg, chsz_bit;        // character size: 0 1x1, 1 2x2
+    uint8_t cc_reg, cc_shift, cc_mask; // colour count
+    uint8_t bmp_reg, bmp_bit;          // bitmap mode bit (bmp_bit 0xFF: always cells)
+    uint8_t bmsz_shift, bmsz_mask;     // bitmap size field (in bmp_reg)
+    uint8_t plsz_shift;                // plane size field of register 0x3A
+    uint8_t map_reg;                   // first map register (planes A, B; C, D in the next)
+    uint8_t mpof_reg, mpof_shift;      // map offset
+    bool has_t2, has_t7;               // one-word name renderers that exist
+    bool cut20;                        // two-word plane addresses reduced to 20 bits
+};
+
+constexpr LAYER_FIELDS kFields[LAYER_COUNT] = {
+    /* NBG0 */ {R_CHCTLA, 0, R_CHCTLA, 4, 7, R_CHCTLA, 1, 2, 3, 0, 0x40 / 2, R_MPOFN, 0, true, true, false},
+    /* NBG1 */ {R_CHCTLA, 8, R_CHCTLA, 12, 3, R_CHCTLA, 9, 10, 3, 2, 0x44 / 2, R_MPOFN, 4, true, true, false},
+    /* NBG2 */ {R_CHCTLB, 0, R_CHCTLB, 1, 1, 0, 0xFF, 0, 0, 4, 0x48 / 2, R_MPOFN, 8, true, true, false},
+    /* NBG3 */ {R_CHCTLB, 4, R_CHCTLB, 5, 1, 0, 0xFF, 0, 0, 6, 0x4C / 2, R_MPOFN, 12, true, true, true},
+    /* RBG0 */ {R_CHCTLB, 8, R_CHCTLB, 12, 7, R_CHCTLB, 9, 10, 1, 8, 0x50 / 2, R_MPOFR, 0, true, false, false},
+    /* RBG1 */ {R_CHCTLA, 0, R_CHCTLA, 4, 7, 0, 0xFF, 0, 0, 12, 0x60 / 2, R_MPOFR, 4, false, false, false},
+};
+
+// Bitmap renderer by colour count, per bitmap layer (-1: none).
+constexpr int8_t kBitmapFormat[LAYER_COUNT][8] = {
+    /* NBG0 */ {-1, BMP_8P, -1, BMP_15C, -1, -1, -1, -1},
+    /* NBG1 */ {BMP_4P, BMP_8P, -1, -1, -1, -1, -1, -1},
+    {-1, -1, -1, -1, -1, -1, -1, -1},
+    {-1, -1, -1, -1, -1, -1, -1, -1},
+    /* RBG0 */ {-1, BMP_8P, -1, -1, -1, -1, -1, -1},
+    {-1, -1, -1, -1, -1, -1, -1, -1},
+};
+
+constexpr uint16_t kBitmapWidth[4] = {512, 512, 1024, 1024};
+constexpr uint16_t kBitmapHeight[4] = {256, 512, 256, 512};
+
+// Bytes at video RAM offset addr, wrapped within the block: a pointer into VRAM when
+// they lie inside it, else a copy (with the wrap) in buf.
+inline const uint8_t* vram_span(const uint8_t* vram, uint32_t addr, uint32_t n, uint8_t* buf) {
+    addr &= kVramMask;
+    if (addr + n <= kVramSize) return vram + addr;
+    for (uint32_t i = 0; i < n; ++i) buf[i] = vram[(addr + i) & kVramMask];
+    return buf;
+}
+
+// Row writers: 8 pixels of one cell row. A 16-colour row takes its pixels from a
+// 16-entry table (entry 0 already the key when code 0 is transparent); a 256-colour
+// row looks each code up at palette base + code, and code 0 is ORed with key0 (all
+// ones: the key; zero: opaque).
+inline void put_row_4(const uint8_t* src, uint32_t* __restrict dst, const uint32_t* __restrict lut16) {
+    uint32_t b;
+    std::memcpy(&b, src, 4);  // the row's codes, read before any pixel is written
+    for (int i = 0; i < 4; ++i, b >>= 8) {
+        dst[2 * i] = lut16[(b >> 4) & 15];
+        dst[2 * i + 1] = lut16[b & 15];
+    }
+}
+
+inline void put_row_8(const uint8_t* src, uint32_t* __restrict dst, const uint32_t* __restrict pal, uint32_t base,
+                      uint32_t key0) {
+    uint64_t b;
+    std::memcpy(&b, src, 8);
+    for (int i = 0; i < 8; ++i, b >>= 8) {
+        const uint32_t c = uint32_t(b & 0xFF);
+        const uint32_t p = pal[(base + c) & kPaletteMask];
+        dst[i] = c == 0 ? (p | key0) : p;
+    }
+}
+
+inline void build_lut16(uint32_t* lut, const uint32_t* pal, uint32_t base, bool trns) {
+    for (uint32_t k = 0; k < 16; ++k) lut[k] = pal[(base + k) & kPaletteMask];
+    if (!trns) lut[0] = DD_WHITE;
+}
+
+// The 16-colour tables of one renderer call, built when first needed. Every 16-colour
+// palette base is a multiple of 16, so base / 16 (within the table) names the table.
+struct LUT_CACHE {
+    uint32_t lut[256][16];
+    bool built[256];
+    const uint32_t* pal;
+    bool trns;
+    LUT_CACHE(const uint32_t* p, bool t) : built{}, pal(p), trns(t) {}
+    const uint32_t* get(uint32_t base) {
+        const uint32_t k = (base & kPaletteMask) >> 4;
+        if (!built[k]) {
+            build_lut16(lut[k], pal, k << 4, trns);
+            built[k] = true;
+        }
+        return lut[k];
+    }
+};
+
+// The 256-colour tables of one renderer call, for palette bases that are multiples of
+// 256 (entry 0 already the key when code 0 is transparent).
+struct LUT256_CACHE {
+    uint32_t lut[16][256];
+    bool built[16];
+    const uint32_t* pal;
+    bool trns;
+    LUT256_CACHE(const uint32_t* p, bool t) : built{}, pal(p), trns(t) {}
+    const uint32_t* get(uint32_t base) {
+        if (base & 0xFF) return nullptr;
+        const uint32_t k = (base & kPaletteMask) >> 8;
+        if (!built[k]) {
+            for (uint32_t c = 0; c < 256; ++c) lut[k][c] = pal[(k << 8) + c];
+            if (!trns) lut[k][0] = DD_WHITE;
+            built[k] = true;
+        }
+        return lut[k];
+    }
+};
+
+inline void put_row_8_lut(const uint8_t* src, uint32_t* __restrict dst, const uint32_t* __restrict lut) {
+    uint64_t b;
+    std::memcpy(&b, src, 8);
+    for (int i = 0; i < 8; ++i, b >>= 8) dst[i] = lut[b & 0xFF];
+}
+
+// A name decoded for drawing: where its character's bytes are, and its palette.
+struct CELL_REF {
+    const uint8_t* src;
+    const uint32_t* lut;  // 16 colours; 256 colours when the base is a multiple of 256
+    uint32_t base;        // 256 colours
+};
+
+// How each name format is laid out.
+struct NAME_LAYOUT {
+    uint32_t names_x, names_y;  // names per row and rows (names_y 0: the layer's t9 rows)
+    uint32_t name_bytes;
+    uint32_t char_px;           // character width and height in pixels
+};
+constexpr NAME_LAYOUT kNameLayout[3] = {
+    /* NAME_T9 */ {64, 0, 4, 8},
+    /* NAME_T2 */ {64, 64, 2, 8},
+    /* NAME_T7 */ {32, 32, 2, 16},
+};
+
+// The pixel rows of one strip of decoded names (a row of characters): row r of every
+// character, left to right, for each r. dst is the strip's first pixel row.
+void strip_rows(const CELL_REF* strip, uint32_t names, uint32_t char_px, uint32_t bits, uint32_t* dst, size_t pitch,
+                const uint32_t* pal, uint32_t key0) {
+    for (uint32_t r = 0; r < char_px; ++r, dst += pitch) {
+        uint32_t* d = dst;
+        if (bits == 4) {
+            for (uint32_t n = 0; n < names; ++n, d += 8) put_row_4(strip[n].src + r * 4, d, strip[n].lut);
+        } else if (char_px == 8) {
+            for (uint32_t n = 0; n < names; ++n, d += 8) {
+                if (strip[n].lut) put_row_8_lut(strip[n].src + r * 8, d, strip[n].lut);
+                else put_row_8(strip[n].src + r * 8, d, pal, strip[n].base, key0);
+            }
+        } else {
+            // 2 x 2 characters: cells top-left, top-right, bottom-left, bottom-right.
+            const uint32_t at = (r >> 3) * 128 + (r & 7) * 8;
+            for (uint32_t n = 0; n < names; ++n, d += 16) {
+                put_row_8_lut(strip[n].src + at, d, strip[n].lut);
+                put_row_8_lut(strip[n].src + at + 64, d + 8, strip[n].lut);
+            }
+        }
+    }
+}
+
+#if defined(__x86_64__)
+// The same with AVX2: a 16-colour row is two 8-entry table look-ups of the eight
+// nibbles, a 256-colour row one gather from the colour table.
+__attribute__((target("avx2"))) inline void put_row_4_avx2(const uint8_t* src, uint32_t* dst, const uint32_t* lut) {
+    uint32_t b;
+    std::memcpy(&b, src, 4);
+    const __m256i shifts = _mm256_setr_epi32(4, 0, 12, 8, 20, 16, 28, 24);  // pixel order of the nibbles
+    const __m256i idx = _mm256_and_si256(_mm256_srlv_epi32(_mm256_set1_epi32(int(b)), shifts), _mm256_set1_epi32(15));
+    const __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lut));
+    const __m256i hi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lut + 8));
+    const __m256 a = _mm256_castsi256_ps(_mm256_permutevar8x32_epi32(lo, idx));
+    const __m256 c = _mm256_castsi256_ps(_mm256_permutevar8x32_epi32(hi, idx));
+    const __m256 upper = _mm256_castsi256_ps(_mm256_slli_epi32(idx, 28));  // index bit 3 as the sign
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), _mm256_castps_si256(_mm256_blendv_ps(a, c, upper)));
+}
+
+__attribute__((target("avx2"))) inline void put_row_8_avx2(const uint8_t* src, uint32_t* dst, const uint32_t* pal,
+                                                           __m256i base, __m256i key0) {
+    const __m256i c = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(src)));
+    const __m256i idx = _mm256_and_si256(_mm256_add_epi32(c, base), _mm256_set1_epi32(int(kPaletteMask)));
+    const __m256i p = _mm256_i32gather_epi32(reinterpret_cast<const int*>(pal), idx, 4);
+    const __m256i zero = _mm256_cmpeq_epi32(c, _mm256_setzero_si256());
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), _mm256_or_si256(p, _mm256_and_si256(zero, key0)));
+}
+
+__attribute__((target("avx2"))) inline void put_row_8_lut_avx2(const uint8_t* src, uint32_t* dst, const uint32_t* lut) {
+    uint64_t b;
+    std::memcpy(&b, src, 8);
+    const __m128i lo = _mm_setr_epi32(int(lut[b & 0xFF]), int(lut[(b >> 8) & 0xFF]), int(lut[(b >> 16) & 0xFF]),
+                                      int(lut[(b >> 24) & 0xFF]));
+    const __m128i hi = _mm_setr_epi32(int(lut[(b >> 32) & 0xFF]), int(lut[(b >> 40) & 0xFF]), int(lut[(b >> 48) & 0xFF]),
+                                      int(lut[b >> 56]));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), _mm256_set_m128i(hi, lo));
+}
+
+__attribute__((target("avx2"))) void strip_rows_avx2(const CELL_REF* strip, uint32_t names, uint32_t char_px,
+                                                     uint32_t bits, uint32_t* dst, size_t pitch, const uint32_t* pal,
+                                                     uint32_t key0) {
+    const __m256i key = _mm256_set1_epi32(int(key0));
+    for (uint32_t r = 0; r < char_px; ++r, dst += pitch) {
+        uint32_t* d = dst;
+        if (bits == 4) {
+            for (uint32_t n = 0; n < names; ++n, d += 8) put_row_4_avx2(strip[n].src + r * 4, d, strip[n].lut);
+        } else if (char_px == 8) {
+            for (uint32_t n = 0; n < names; ++n, d += 8) {
+                if (strip[n].lut) put_row_8_lut_avx2(strip[n].src + r * 8, d, strip[n].lut);
+                else put_row_8_avx2(strip[n].src + r * 8, d, pal, _mm256_set1_epi32(int(strip[n].base)), key);
+            }
+        } else {
+            const uint32_t at = (r >> 3) * 128 + (r & 7) * 8;
+            for (uint32_t n = 0; n < names; ++n, d += 16) {
+                put_row_8_lut_avx2(strip[n].src + at, d, strip[n].lut);
+                put_row_8_lut_avx2(strip[n].src + at + 64, d + 8, strip[n].lut);
+            }
+        }
+    }
+}
+
+#endif
+
+inline uint32_t field(const VDP2& v, int r, int shift, uint32_t mask) { return (v.reg[r].load(std::memory_order_relaxed) >> shift) & mask; }
+
+}  // namespace
+
+VDP2::DISPATCH VDP2::dispatch(int layer) const {
+    const LAYER_FIELDS& f = kFields[layer];
+    DISPATCH d{};
+    const uint32_t cc = field(*this, f.cc_reg, f.cc_shift, f.cc_mask);
+    if (f.bmp_bit != 0xFF && field(*this, f.bmp_reg, f.bmp_bit, 1)) {
+        d.bitmap = true;
+        uint32_t sz = field(*this, f.bmp_reg, f.bmsz_shift, f.bmsz_mask);
+        d.size_x = kBitmapWidth[sz];
+        d.size_y = kBitmapHeight[sz];
+        d.vp = field(*this, f.mpof_reg, f.mpof_shift, 7) * 0x20000;
+        int fmt = kBitmapFormat[layer][cc & 7];
+        d.draws = fmt >= 0;
+        d.format = fmt;
+        return d;
+    }
+    const LAYER_INFO& li = kLayerInfo[layer];
+    const uint32_t pnc = reg[li.pnc_reg].load(std::memory_order_relaxed);
+    const bool one_word = pnc & 0x8000, supp = pnc & 0x4000;
+    const bool big = field(*this, f.chsz_reg, f.chsz_bit, 1);
+    uint32_t page;
+    if (!one_word) {
+        d.draws = true;
+        d.format = NAME_T9;
+        page = 0x4000;
+    } else if (!big) {
+        d.draws = f.has_t2 && cc == 0 && supp;
+        d.format = NAME_T2;
+        page = 0x2000;
+    } else {
+        d.draws = f.has_t7 && cc == 1 && !supp;
+        d.format = NAME_T7;
+        page = 0x800;
+    }
+    const uint32_t psz = field(*this, R_PLSZ, f.plsz_shift, 3);
+    const uint32_t mpof = field(*this, f.mpof_reg, f.mpof_shift, 7);
+    for (int p = 0; p < 4; ++p) {
+        uint32_t map = reg[f.map_reg + p / 2].load(std::memory_order_relaxed);
+        uint32_t n = ((p & 1 ? map >> 8 : map) & 0x3F) | mpof << 6;
+        if (psz == 1) n &= ~1u;
+        else if (psz == 3) n &= ~3u;
+        uint32_t a = n * page;
+        if (f.cut20 && !one_word) a &= 0xFFFFF;
+        d.plane[p] = a;
+    }
+    return d;
+}
+
+void VDP2::draw_layer(int layer) {
+    if (layer < 0 || layer >= LAYER_COUNT || !VRAM) return;
+    DISPATCH d = dispatch(layer);
+    if (d.bitmap) {
+        // The size is recorded also when no renderer follows.
+        _SURFACE_METRIX& m = SMX[kLayerInfo[layer].surface];
+        m.size_x = d.size_x;
+        m.size_y = d.size_y;
+        if (d.draws) bitmap_render(layer, d.format, d.vp);
+    } else if (d.draws) {
+        cell_render(layer, d.format, d.plane[0]);
+    }
+}
+
+// Copies the layer's scroll window onto the composition surface with the colour key.
+// The window wraps around the layer image (image_x x image_y), as the plane would.
+void VDP2::copy_window(int layer, uint32_t image_x, uint32_t image_y) {
+    const _SURFACE_METRIX& m = SMX[kLayerInfo[layer].surface];
+    const uint32_t w = frame_x, h = frame_y;
+    const uint8_t s = kLayerInfo[layer].surface;
+    for (uint32_t dy = 0; dy < h;) {
+        uint32_t y = (m.start_y + dy) % image_y, hh = std::min(image_y - y, h - dy);
+        for (uint32_t dx = 0; dx < w;) {
+            uint32_t x = (m.start_x + dx) % image_x, ww = std::min(image_x - x, w - dx);
+            RECT dr{int32_t(dx), int32_t(dy), int32_t(dx + ww), int32_t(dy + hh)};
+            RECT sr{int32_t(x), int32_t(y), int32_t(x + ww), int32_t(y + hh)};
+            dd_blt(1, &dr, s, &sr, DDBLT_WAIT | DDBLT_KEYSRC);
+            dx += ww;
+        }
+        dy += hh;
+    }
+}
+
+namespace {
+// Stores the layer's scroll window in its SMX entry.
+void set_window(const VDP2& v, const LAYER_INFO& li) {
+    _SURFACE_METRIX& m = SMX[li.surface];
+    m.start_x = li.fixed_window ? 0 : uint16_t(v.reg[li.scroll_x].load(std::memory_order_relaxed) & 0x7FF);
+    m.start_y = li.fixed_window ? 0 : uint16_t(v.reg[li.scroll_y].load(std::memory_order_relaxed) & 0x7FF);
+    m.end_x = uint16_t(m.start_x + v.frame_x);
+    m.end_y = uint16_t(m.start_y + v.frame_y);
+}
+}  // namespace
+
+void VDP2::cell_render(int layer, int format, uint32_t pa_addr) {
+    const LAYER_INFO& li = kLayerInfo[layer];
+    set_window(*this, li);
+    const uint32_t offset = field(*this, li.cro_reg, li.cro_shift, 7) * 256;
+    const bool trns = field(*this, R_BGON, li.trns_bit, 1);
+    DDSURFACEDESC2 desc;
+    if (dd_surface_lock(li.surface, &desc) != DD_OK) return;
+
+    const NAME_LAYOUT& nl = kNameLayout[format];
+    const uint32_t names_y = nl.names_y ? nl.names_y : li.t9_rows;
+    const uint32_t pnc = reg[li.pnc_reg].load(std::memory_order_relaxed);
+    const uint32_t sup_chr = ((pnc >> 2) & 7) * 4096;           // one-word names
+    const uint32_t sup_pal = offset + ((pnc >> 5) & 7) * 256;   // t2
+    // Colour depth: t2 16 colours, t7 256, t9 by the layer's colour count (none for
+    // other counts: the surface then keeps what it held and is copied as it is).
+    uint32_t bits = format == NAME_T2 ? 4 : 8;
+    if (format == NAME_T9) {
+        const uint32_t cc = li.cc_mask ? field(*this, li.cc_reg, li.cc_shift, li.cc_mask) : 1;
+        bits = cc == 0 ? 4 : cc == 1 ? 8 : 0;
+    }
+    const uint32_t char_bytes = format == NAME_T7 ? 256 : bits * 8;
+    const size_t pitch = size_t(desc.lPitch) / 4;
+    uint32_t* const image = reinterpret_cast<uint32_t*>(desc.lpSurface);
+    const uint8_t* const vram = VRAM;
+    const uint32_t* const pal = pal32;
+    const uint32_t key0 = trns ? 0 : ~0u;
+    LUT_CACHE luts(pal, trns);
+    LUT256_CACHE luts256(pal, trns);
+    CELL_REF strip[64];
+    uint8_t wrapped[64][256];  // characters that run past the end of video RAM
+
+    // Row of names by row of names: decode the strip, then write its pixel rows from
+    // left to right.
+    for (uint32_t ny = 0; bits && ny < names_y; ++ny) {
+        for (uint32_t nx = 0; nx < nl.names_x; ++nx) {
+            const uint8_t* name = vram + ((pa_addr + nl.name_bytes * (nl.names_x * ny + nx)) & kVramMask);
+            uint32_t chr, base;
+            if (format == NAME_T9) {
+                const uint32_t b1 = name[1];
+                chr = (uint32_t(name[2]) << 8 | name[3]) & 0x7FFF;
+                base = offset + (li.t9_fine_palette ? b1 * 16 : ((b1 >> 4) & 7) * 256);
+            } else {
+                const uint32_t w = uint32_t(name[0]) << 8 | name[1];
+                if (format == NAME_T2) {
+                    chr = sup_chr + (w & 0xFFF);
+                    base = sup_pal + (w >> 12) * 16;
+                } else {
+                    chr = sup_chr + (w & 0x3FF) * 4 + (pnc & 3);
+                    base = offset + ((w >> 12) & 7) * 256;
+                }
+            }
+            CELL_REF& c = strip[nx];
+            c.src = vram_span(vram, chr * 32, char_bytes, wrapped[nx]);
+            c.base = base;
+            c.lut = bits == 4 ? luts.get(base) : luts256.get(base);  // t7 bases are multiples of 256
+        }
+        uint32_t* dst = image + size_t(ny * nl.char_px) * pitch;
+#if defined(__x86_64__)
+        if (simd) {
+            strip_rows_avx2(strip, nl.names_x, nl.char_px, bits, dst, pitch, pal, key0);
+            continue;
+        }
+#endif
+        strip_rows(strip, nl.names_x, nl.char_px, bits, dst, pitch, pal, key0);
+    }
+    dd_surface_unlock(li.surface);
+    copy_window(layer, 512, names_y * nl.char_px);
+}
+
+void VDP2::bitmap_render(int layer, int format, uint32_t vp) {
+    const LAYER_INFO& li = kLayerInfo[layer];
+    const uint32_t base =
+        (field(*this, li.bmp_pal_reg, li.bmp_pal_shift, 7) + field(*this, li.cro_reg, li.cro_shift, 7)) * 256;
+    set_window(*this, li);
+    DDSURFACEDESC2 desc;
+    if (dd_surface_lock(li.surface, &desc) != DD_OK) return;
+    const bool trns = field(*this, R_BGON, li.trns_bit, 1);
+    const _SURFACE_METRIX& m = SMX[li.surface];
+    // Sizes come from the dispatch (at most 1024 x 512); never past the surface.
+    const uint32_t sx = std::min<uint32_t>(m.size_x, desc.dwWidth) & ~1u;
+    const uint32_t sy = std::min<uint32_t>(m.size_y, desc.dwHeight);
+    const uint32_t bpr = format == BMP_4P ? sx / 2 : format == BMP_8P ? sx : sx * 2;
+    const size_t pitch = size_t(desc.lPitch) / 4;
+    const uint32_t* const pal = pal32;
+    uint8_t buf[2 * SURFACE_WIDTH];
+    uint32_t lut[256];
+    for (uint32_t k = 0; k < 256; ++k) lut[k] = pal[(base + k) & kPaletteMask];
+    if (!trns) lut[0] = DD_WHITE;
+
+    for (uint32_t y = 0; y < sy; ++y) {
+        const uint8_t* src = vram_span(VRAM, vp + y * bpr, bpr, buf);
+        uint32_t* dst = reinterpret_cast<uint32_t*>(desc.lpSurface) + y * pitch;
+        switch (format) {
+        case BMP_4P:
+            for (uint32_t i = 0; i < bpr; ++i) {
+                dst[2 * i] = lut[src[i] >> 4];
+                dst[2 * i + 1] = lut[src[i] & 15];
+            }
+            break;
+        case BMP_8P:
+            for (uint32_t i = 0; i < bpr; ++i) dst[i] = lut[src[i]];
+            break;
+        default:  // BMP_15C
+            for (uint32_t i = 0; i < sx; ++i) {
+                const uint32_t w = uint32_t(src[2 * i]) << 8 | src[2 * i + 1];
+                const uint8_t b = uint8_t((w >> 8) * 2) & 0xF1, g = uint8_t(w >> 2) & 0xF1, r = uint8_t(w * 8) & 0xF1;
+                dst[i] = (!(w & 0x8000) && !trns) ? DD_WHITE : dd_pixel(r, g, b);
+            }
+            break;
+        }
+    }
+    dd_surface_unlock(li.surface);
+    copy_window(layer, std::max<uint32_t>(sx, 1), std::max<uint32_t>(sy, 1));
+}
+
+bool VDP2::simd_available() {
+#if defined(__x86_64__)
+    return __builtin_cpu_supports("avx2");
+#else
+    return false;
+#endif
+}
+
+void VDP2::cell_cell_1s4pt(uint32_t vram_addr, uint8_t* surface_addr, uint32_t surface_pitch, uint32_t,
+                           uint32_t palette_no, uint8_t trns) {
+    uint8_t buf[32];
+    uint32_t lut[16];
+    build_lut16(lut, pal32, palette_no, trns);
+    const uint8_t* src = vram_span(VRAM, vram_addr, 32, buf);
+    for (int r = 0; r < 8; ++r)
+        put_row_4(src + 4 * r, reinterpret_cast<uint32_t*>(surface_addr + size_t(r) * surface_pitch), lut);
+}
+
+void VDP2::cell_cell_1s8pt(uint32_t vram_addr, uint8_t* surface_addr, uint32_t surface_pitch, uint32_t,
+                           uint32_t palette_no, uint8_t trns) {
+    uint8_t buf[64];
+    const uint8_t* src = vram_span(VRAM, vram_addr, 64, buf);
+    for (int r = 0; r < 8; ++r)
+        put_row_8(src + 8 * r, reinterpret_cast<uint32_t*>(surface_addr + size_t(r) * surface_pitch), pal32,
+                  palette_no, trns ? 0 : ~0u);
+}
+
+void VDP2::cell_cell_2s8pt(uint32_t vram_addr, uint8_t* surface_addr, uint32_t surface_pitch, uint32_t,
+                           uint32_t palette_no, uint8_t trns) {
+    uint8_t buf[256];
+    const uint8_t* src = vram_span(VRAM, vram_addr, 256, buf);
+    for (int r = 0; r < 16; ++r) {
+        uint32_t* dst = reinterpret_cast<uint32_t*>(surface_addr + size_t(r) * surface_pitch);
+        const uint32_t at = (r >> 3) * 128 + (r & 7) * 8;
+        put_row_8(src + at, dst, pal32, palette_no, trns ? 0 : ~0u);
+        put_row_8(src + at + 64, dst + 8, pal32, palette_no, trns ? 0 : ~0u);
+    }
+}
