@@ -2,3 +2,4 @@
 MC68K m68k;
 void MC68K::init() {}
 void MC68K::main_loop() {}
+void MC68K::i_rst() {}

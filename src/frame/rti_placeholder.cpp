@@ -1,4 +1,0 @@
-#include "frame/rti.h"
-RTI rti;
-void RTI::init() {}
-void RTI::interrupt_loop() {}

@@ -1,0 +1,186 @@
+// SMPC registers and commands.
+#include "frame/rti_fixture.h"
+
+namespace {
+
+constexpr uint16_t TRACE = 0x80;
+
+class Smpc : public rtitest::Machine {
+protected:
+    void command(uint8_t code, uint16_t vsr = 0) { smpc.write1(1, 0x1F, code, vsr); }
+    uint8_t oreg(int n) { return smpc.read1(1, 0x21 + 2 * n, 0); }
+};
+
+struct CommandCase {
+    uint8_t code;
+    const char* line;        // with the trace bit set
+    uint32_t vcf_set, vcf_clear;
+    uint32_t isr1_master, isr1_slave;
+    bool handled;            // output register 31 and the status flag are written
+};
+
+class SmpcCommand : public Smpc, public ::testing::WithParamInterface<CommandCase> {};
+
+TEST_P(SmpcCommand, LineFlagsAndRequests) {
+    const CommandCase& c = GetParam();
+    sh2a.PC = 0x06004000;
+    smpc.mem[SMPC::OREG + 31].store(0xEE);
+    smpc.mem[SMPC::STATUS_FLAG].store(0x01);
+    const uint32_t before = smpc.VCF.load();
+    con.capture_begin();
+    command(c.code, TRACE);
+    EXPECT_EQ(con.capture_end(), c.line);
+    EXPECT_EQ(smpc.VCF.load(), (before | c.vcf_set) & ~c.vcf_clear);
+    EXPECT_EQ(sh2a.ISR1.load(), c.isr1_master);
+    EXPECT_EQ(sh2b.ISR1.load(), c.isr1_slave);
+    EXPECT_EQ(oreg(31), c.handled ? c.code : 0xEE);
+    EXPECT_EQ(smpc.read1(1, 0x63, 0), c.handled ? 0x00 : 0x01);
+    EXPECT_EQ(smpc.read1(1, 0x1F, 0), c.code);  // the command register keeps the code
+    // No line without the trace bit.
+    con.capture_begin();
+    command(c.code, 0);
+    EXPECT_EQ(con.capture_end(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, SmpcCommand,
+    ::testing::Values(
+        CommandCase{0x00, "0x00 - Master SH2 ON\n", 0x1, 0, 0, 0, true},
+        CommandCase{0x01, "0x01 - Master SH2 OFF\n", 0, 0x1, 0, 0, true},
+        CommandCase{0x02, "0x02 - Slave SH2 ON\n", 0x2, 0, 0, 0, true},
+        CommandCase{0x03, "0x03 - Slave SH2 OFF\n", 0, 0x2, 0, 0, true},
+        CommandCase{0x06, "0x06 - Sound ON PC=06004000\n", 0x4, 0x10000, 0, 0, true},
+        CommandCase{0x07, "0x07 - Sound OFF\n", 0x10000, 0x4, 0, 0, true},
+        CommandCase{0x08, "0x08 - CD ON\n", 0x8, 0x40000000, 0, 0, true},
+        CommandCase{0x09, "0x09 - CD OFF\n", 0x40000000, 0x8, 0, 0, true},
+        CommandCase{0x0D, "0x0d - System Reset\n", 0x20000, 0, 0x80000000, 0, true},
+        CommandCase{0x0E, "0x0e - Clock change 25MHz\n", 0, 0x400000, 0x1, 0, true},
+        CommandCase{0x0F, "0x0f - Clock change 28MHz\n", 0x400000, 0, 0x1, 0, true},
+        CommandCase{0x16, "0x16 - date/time set\n", 0x8000, 0, 0, 0, true},
+        CommandCase{0x17, "0x17 - SMPC memory set\n", 0, 0, 0, 0, true},
+        CommandCase{0x18, "0x18 - NMI request\n", 0x80000, 0, 0x1, 0x1, true},
+        CommandCase{0x19, "0x19 - Hot reset enable\n", 0x4000, 0, 0, 0, true},
+        CommandCase{0x1A, "0x1a - Hot reset disable\n", 0, 0x4000, 0, 0, true},
+        CommandCase{0x04, "0x04 - Unknown\n", 0, 0, 0, 0, false},
+        CommandCase{0x0A, "0x0A - Unknown\n", 0, 0, 0, 0, false},
+        CommandCase{0x1B, "0x1B - Unknown\n", 0, 0, 0, 0, false},
+        CommandCase{0xFF, "0xFF - Unknown\n", 0, 0, 0, 0, false}),
+    [](const auto& info) {
+        char name[8];
+        std::snprintf(name, sizeof name, "c%02X", info.param.code);
+        return std::string(name);
+    });
+
+TEST_F(Smpc, SlaveAndSoundCpuSwitched) {
+    command(0x02);
+    EXPECT_EQ(sh2b.TTC, 0xFFFFFFFFu);
+    EXPECT_EQ(sh2b.VSR.load() & 0x4000, 0x4000);
+    command(0x03);
+    EXPECT_EQ(sh2b.VSR.load() & 0x4000, 0);
+    EXPECT_EQ(sh2b.VSR.load(), 0x0290);  // other switches untouched
+
+    command(0x06);
+    EXPECT_EQ(m68k.TTC, 0xFFFFFFFFu);
+    EXPECT_EQ(m68k.VSR.load() & 0x4000, 0x4000);
+    command(0x07);
+    EXPECT_EQ(m68k.VSR.load(), 0x0210);
+}
+
+TEST_F(Smpc, SmpcMemorySetFromInputRegisters) {
+    const uint8_t in[4] = {0x12, 0x34, 0x56, 0x78};
+    for (int i = 0; i < 4; ++i) smpc.write1(1, 0x01 + 2 * i, in[i], 0);
+    command(0x17);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(smpc.SMEM[i].load(), in[i]);
+}
+
+TEST_F(Smpc, InterruptBackSetsStateAndWantedBits) {
+    struct { uint8_t i0, i1; uint32_t vsr; } cases[] = {
+        {0x00, 0x00, 0x00000001}, {0x01, 0x00, 0x10000001}, {0x00, 0x08, 0x20000001},
+        {0x80, 0xF8, 0x30000001}, {0x01, 0xF7, 0x10000001}};
+    for (auto c : cases) {
+        smpc.VSR = 0x20000002;  // a second interrupt-back replaces the pending one
+        smpc.write1(1, 0x01, c.i0, 0);  // (a continue first: state 3)
+        smpc.write1(1, 0x03, c.i1, 0);
+        smpc.mem[SMPC::OREG + 31].store(0xEE);
+        smpc.mem[SMPC::STATUS_FLAG].store(0x01);
+        con.capture_begin();
+        command(0x10, TRACE);
+        char line[64];
+        std::snprintf(line, sizeof line, "0x10 - Intrupt Back (%02X,%02X,00)\n", c.i0, c.i1);
+        EXPECT_EQ(con.capture_end(), line);
+        EXPECT_EQ(smpc.VSR.load(), c.vsr);
+        EXPECT_EQ(oreg(31), 0xEE);  // left alone
+        EXPECT_EQ(smpc.read1(1, 0x63, 0), 0x01);
+    }
+}
+
+TEST_F(Smpc, ContinueOnlyFromStateTwoBreakFromAny) {
+    struct { uint32_t before; uint8_t write; uint32_t after; } cases[] = {
+        {0x20000002, 0x80, 0x20000003}, {0x20000002, 0x00, 0x20000003}, {0x20000001, 0x80, 0x20000001},
+        {0x00000000, 0x80, 0x00000000}, {0x30000001, 0x40, 0x00000000}, {0x20000002, 0x40, 0x00000000},
+        {0x20000003, 0x40, 0x00000000}};
+    for (auto c : cases) {
+        smpc.VSR = c.before;
+        smpc.write1(1, 0x01, c.write, 0);
+        EXPECT_EQ(smpc.VSR.load(), c.after) << std::hex << c.before << " " << int(c.write);
+        EXPECT_EQ(smpc.read1(1, 0x01, 0), c.write);  // input register 0 stored
+    }
+    // Address 0x00 reaches input register 0 too, but is neither continue nor break.
+    smpc.VSR = 0x20000002;
+    smpc.write1(1, 0x00, 0x40, 0);
+    EXPECT_EQ(smpc.VSR.load(), 0x20000002u);
+}
+
+TEST_F(Smpc, RegisterTraces) {
+    struct { bool write; uint32_t addr; uint8_t data; const char* line; } cases[] = {
+        {true, 0x63, 0x5A, "\tSMPC_STATUS_FLUG < 5A\n"},
+        {false, 0x63, 0x5A, "\tSMPC_STATUS_FLUG > 5A\n"},
+        {true, 0x79, 0x03, "\tSMPC_DDRA < 03\n"},
+        {true, 0x7B, 0xFE, "\tSMPC_DDRB < FE\n"},
+        {true, 0x7D, 0x11, "\tSMPC_IOSEL < 11\n"},
+        {true, 0x7F, 0x22, "\tSMPC_EXLE < 22\n"},
+        {true, 0x21, 0x33, "\tSMPC_unknown(21) < 33\n"},
+        {false, 0x21, 0x33, ""},
+        {false, 0x5E, 0x00, ""},
+        {false, 0x61, 0x00, ""},
+        {true, 0x03, 0x44, ""},
+        {false, 0x03, 0x44, "\tSMPC_unknown(03) > 44\n"},
+        {true, 0x65, 0x55, "\tSMPC_unknown(65) < 55\n"},
+        {false, 0x65, 0x55, "\tSMPC_unknown(65) > 55\n"},
+        {false, 0x20, 0x33, "\tSMPC_unknown(20) > 33\n"},  // the same entry as 0x21
+    };
+    for (auto c : cases) {
+        con.capture_begin();
+        if (c.write) smpc.write1(1, c.addr, c.data, TRACE);
+        else EXPECT_EQ(smpc.read1(1, c.addr, TRACE), c.data) << std::hex << c.addr;
+        EXPECT_EQ(con.capture_end(), c.line) << std::hex << c.addr;
+    }
+    con.capture_begin();
+    smpc.write1(1, 0x21, 0x01, 0);
+    smpc.read1(1, 0x65, 0);
+    EXPECT_EQ(con.capture_end(), "");  // bit 7 clear: silent
+}
+
+TEST_F(Smpc, PortDataRegistersAndDirections) {
+    smpc.write1(1, 0x75, 0x12, 0);
+    EXPECT_EQ(smpc.read1(1, 0x75, 0), 0xFF);  // reads `test` whatever was written
+    EXPECT_EQ(smpc.read1(1, 0x77, 0), 0xFF);
+    smpc.write1(1, 0x79, 0xFF, 0);
+    EXPECT_EQ(smpc.mem[SMPC::DDRA].load(), 1);
+    smpc.write1(1, 0x75, 0x12, 0);
+    EXPECT_EQ(smpc.mem[SMPC::PDR1].load(), 0x12);
+    smpc.write1(1, 0x77, 0x34, 0);  // DDRB = 0: ignored
+    EXPECT_EQ(smpc.mem[SMPC::PDR2].load(), 0xFF);
+    smpc.write1(1, 0x7B, 0x01, 0);
+    smpc.write1(1, 0x77, 0x34, 0);
+    EXPECT_EQ(smpc.mem[SMPC::PDR2].load(), 0x34);
+}
+
+TEST_F(Smpc, EvenAddressReachesTheOddRegister) {
+    smpc.write1(1, 0x2A, 0x77, 0);
+    EXPECT_EQ(smpc.read1(1, 0x2B, 0), 0x77);
+    smpc.write1(1, 0x1E, 0x19, 0);  // not the command register's address: no command
+    EXPECT_EQ(smpc.VCF.load() & 0x4000, 0u);
+}
+
+}  // namespace
