@@ -1,9 +1,13 @@
 #include "host/console.h"
 
+#include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <fcntl.h>
 #include <iostream>
 #include <mutex>
+#include <poll.h>
 #include <unistd.h>
 
 namespace {
@@ -12,6 +16,36 @@ int out_fd = STDOUT_FILENO;
 bool capturing = false;
 std::string captured;
 thread_local std::string pending;
+
+// Standard input, read with poll beside a wake pipe so that a waiting read can be
+// cancelled. One reader at a time (the monitor).
+std::mutex in_lock;
+std::string in_buf;
+bool in_eof = false;
+std::atomic<bool> read_cancelled{false};
+int wake_pipe[2] = {-1, -1};
+std::once_flag wake_once;
+// std::cin's own buffer; a caller that puts another stream buffer in its place (a test
+// feeding lines) is read from through std::cin instead.
+std::streambuf* const stdin_buffer = std::cin.rdbuf();
+
+void open_wake_pipe() {
+    std::call_once(wake_once, [] {
+        if (::pipe(wake_pipe) == 0) {
+            for (int fd : wake_pipe) {
+                ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+                ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+            }
+        }
+    });
+}
+
+void drain_wake_pipe() {
+    char b[64];
+    if (wake_pipe[0] >= 0)
+        while (::read(wake_pipe[0], b, sizeof b) > 0) {
+        }
+}
 
 void write_fd(int fd, const char* p, size_t n) {
     while (n > 0) {
@@ -46,6 +80,12 @@ CONSOLE con;
 
 void CONSOLE::init() {
     std::signal(SIGPIPE, SIG_IGN);
+    open_wake_pipe();
+    {
+        std::lock_guard<std::mutex> g(in_lock);
+        read_cancelled.store(false);
+        drain_wake_pipe();
+    }
     std::lock_guard<std::mutex> g(out_lock);
     out_fd = STDOUT_FILENO;
 }
@@ -128,7 +168,48 @@ std::string CONSOLE::capture_peek() {
 
 bool CONSOLE::read_line(std::string& line) {
     flush();
-    if (!std::getline(std::cin, line)) return false;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return true;
+    open_wake_pipe();
+    std::lock_guard<std::mutex> g(in_lock);
+    if (std::cin.rdbuf() != stdin_buffer) {
+        if (read_cancelled.load() || !std::getline(std::cin, line)) return false;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        return true;
+    }
+    for (;;) {
+        if (read_cancelled.load()) return false;
+        size_t nl = in_buf.find('\n');
+        if (nl != std::string::npos || (in_eof && !in_buf.empty())) {
+            size_t end = nl == std::string::npos ? in_buf.size() : nl;
+            line.assign(in_buf, 0, end);
+            in_buf.erase(0, nl == std::string::npos ? end : end + 1);
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            return true;
+        }
+        if (in_eof) return false;
+        pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wake_pipe[0], POLLIN, 0}};
+        int r = ::poll(fds, wake_pipe[0] >= 0 ? 2 : 1, -1);
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            in_eof = true;
+            continue;
+        }
+        if (fds[1].revents) continue;  // cancelled: tested at the top
+        if (fds[0].revents) {
+            char b[4096];
+            ssize_t n = ::read(STDIN_FILENO, b, sizeof b);
+            if (n > 0)
+                in_buf.append(b, static_cast<size_t>(n));
+            else if (n == 0 || (errno != EINTR && errno != EAGAIN))
+                in_eof = true;
+        }
+    }
+}
+
+void CONSOLE::read_cancel() {
+    open_wake_pipe();
+    read_cancelled.store(true);
+    if (wake_pipe[1] >= 0) {
+        ssize_t w = ::write(wake_pipe[1], "x", 1);
+        (void)w;
+    }
 }

@@ -31,8 +31,11 @@ public:
     std::string capture_peek();
 
     // The monitor's input: one line from standard input without its line end.
-    // Returns false at end of input.
+    // Returns false at end of input, or once read_cancel has been called.
     bool read_line(std::string& line);
+    // Wakes a read_line that waits for input and makes it (and every later one) return
+    // false, so the monitor's thread can be joined; init clears it.
+    void read_cancel();
 };
 
 extern CONSOLE con;

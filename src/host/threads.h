@@ -22,8 +22,31 @@ inline bool stop_requested(int role) { return thread_stop[role].load(std::memory
 // Sleeps up to ms milliseconds; returns early (true) when the role is told to stop.
 bool thread_pause(int role, unsigned ms);
 
-// Raises the stop flag of a role and wakes its pauses.
+// Raises the stop flag of a role, wakes its pauses and calls its waker.
 void thread_request_stop(int role);
+
+// A loop that waits on a condition of its own (a condition variable beside its word)
+// names here what wakes it, so a stop request reaches it at once. null = none.
+using ThreadWaker = void (*)();
+void thread_set_waker(int role, ThreadWaker waker);
 
 // Clears every stop flag (a fresh machine, or a test fixture).
 void thread_reset_stops();
+
+// The threads themselves. thread_start runs body(role) on a new std::thread and returns
+// once the body has called thread_signal_started(role) (or has ended), so a caller that
+// starts role i + 1 after role i returned knows role i has printed its tag.
+using ThreadBody = void (*)(int role);
+void thread_start(int role, ThreadBody body);
+void thread_signal_started(int role);
+
+// Raises the stop flag of a role and waits for its thread to end. A thread never joins
+// itself: asked from its own thread, this only raises the flag.
+void thread_stop_and_join(int role);
+
+// Whether a role's thread has been started and not yet joined.
+bool thread_running(int role);
+bool thread_any_running();
+
+// The role of the calling thread, or -1 for any other thread (the window thread).
+int thread_current_role();

@@ -44,3 +44,7 @@ private:
 };
 
 extern SMPC smpc;
+
+// The input devices (keyboard first): set up once at start-up, released at the teardown.
+void di_init();
+void di_free();

@@ -26,3 +26,7 @@ void compose_frame(const FRAME_DRAWER* drawer = nullptr);
 
 // Body of the display thread; returns when the thread is told to stop.
 void w1_vdp2dds();
+
+// The display surfaces: set up once at start-up, released at the teardown.
+void dd_init();
+void dd_free();

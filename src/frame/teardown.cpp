@@ -1,0 +1,58 @@
+// The teardown: the threads stop and are joined 6 down to 0, then the SMPC keys, the
+// backup RAM file, the drive keys, the input devices, the surfaces and the console,
+// and the message loop ends with code 0.
+#include "bus/bram.h"
+#include "cd/cd.h"
+#include "frame/frame.h"
+#include "frame/frame_internal.h"
+#include "host/console.h"
+#include "host/threads.h"
+#include "host/window.h"
+#include "smpc/smpc.h"
+#include "vdp2/display.h"
+
+namespace {
+std::atomic<bool> teardown_flag{false};
+
+const char* const join_names[7] = {"join 0", "join 1", "join 2", "join 3", "join 4", "join 5", "join 6"};
+}  // namespace
+
+bool teardown_started() { return teardown_flag.load(); }
+
+void frame_reset_teardown() { teardown_flag.store(false); }
+
+void frame_request_teardown() { window_port().request_teardown(); }
+
+void w1_destroy() {
+    // An emulation thread would have to join itself: the window thread does it.
+    if (thread_current_role() >= 0) {
+        frame_request_teardown();
+        return;
+    }
+    if (teardown_flag.exchange(true)) return;
+
+    for (int role = ROLE_COUNT - 1; role >= 0; --role) {
+        frame_step(join_names[role]);
+        thread_stop_and_join(role);
+    }
+    // Closed before the machine was built: nothing was read, so nothing is written.
+    if (!(init_flug.load() & 4)) {
+        frame_step("quit");
+        window_port().quit(0);
+        return;
+    }
+    frame_step("smpc.free");
+    smpc.free();
+    frame_step("bram.save");
+    bram.save();
+    frame_step("cd.release");
+    cd.release();
+    frame_step("di_free");
+    di_free();
+    frame_step("dd_free");
+    dd_free();
+    frame_step("con.free");
+    con.free();
+    frame_step("quit");
+    window_port().quit(0);
+}

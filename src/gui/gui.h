@@ -1,0 +1,131 @@
+// The Qt 6 front end: implements the window port, shows the splash and the display
+// window, turns Qt's events into the display window's procedures, and runs the
+// message loop on the main thread.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <QImage>
+#include <QPointer>
+#include <atomic>
+#include <map>
+#include <QMainWindow>
+#include <QWidget>
+
+#include "host/window.h"
+
+// Runs the program: the splash, the display window, the machine build from the first
+// showing of the display window, the message loop. Returns the exit code. Without a
+// display (no DISPLAY or WAYLAND_DISPLAY) Qt's offscreen platform is used.
+int gui_run(int& argc, char** argv);
+
+// The splash bitmap: 8 bits per pixel with a 256-entry colour table, drawn in code.
+QImage make_splash_bitmap();
+constexpr int kSplashWidth = 467;
+constexpr int kSplashHeight = 293;
+
+// Whether Qt runs without a display (the offscreen or minimal platform).
+bool gui_headless();
+
+class SplashWindow : public QWidget {
+public:
+    SplashWindow();
+protected:
+    void paintEvent(QPaintEvent* event) override;
+private:
+    QImage bitmap_;
+};
+
+class DisplayView : public QWidget {
+public:
+    explicit DisplayView(QWidget* parent);
+    // Copies a frame (blue, green, red, unused per pixel); thread-safe.
+    void store_frame(const uint8_t* pixels, int width, int height, int pitch);
+    QImage frame_copy();
+protected:
+    void paintEvent(QPaintEvent* event) override;
+private:
+    std::mutex frame_lock_;
+    QImage frame_;
+};
+
+class QtWindowPort;
+
+// A window other than the display window, painted by the machine through a canvas.
+class PlainWindow : public QWidget {
+public:
+    PlainWindow(int number, WindowPaintHook paint, WindowClosedHook closed);
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+private:
+    int number_;
+    WindowPaintHook paint_;
+    WindowClosedHook closed_;
+};
+
+class DisplayWindow : public QMainWindow {
+public:
+    explicit DisplayWindow(QtWindowPort* port);
+    DisplayView* view() const { return view_; }
+    void set_client_size(int width, int height);
+    void build_menu(const std::vector<MenuEntry>& menu);
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+private:
+    QtWindowPort* port_;
+    DisplayView* view_;
+};
+
+class QtWindowPort : public QObject, public WindowPort {
+public:
+    QtWindowPort();
+    ~QtWindowPort() override;
+
+    // What the display window's events run (the frame's procedures by default; tests
+    // put their own in).
+    std::function<void()> on_splash_up;     // the splash is up: create the display window
+    std::function<void()> on_shown;         // the display window was shown: build
+    std::function<void()> on_close;         // the close box or a teardown request
+    std::function<void(int)> on_command;    // a menu command
+    std::function<void(bool)> on_activate;  // activation (true) or deactivation
+
+    // Shows the splash window; a failure is fatal.
+    void open_splash();
+    SplashWindow* splash() const { return splash_; }
+    DisplayWindow* display() const { return display_; }
+
+    bool create_display(const std::string& title, int width, int height,
+                        const std::vector<MenuEntry>& menu) override;
+    void set_title(const std::string& title) override;
+    void set_client_size(int width, int height) override;
+    void set_menu(const std::vector<MenuEntry>& menu) override;
+    void invalidate() override;
+    void present_frame(const uint8_t* pixels, int width, int height, int pitch) override;
+    int open_window(const std::string& title, int width, int height, WindowPaintHook paint,
+                    WindowClosedHook closed) override;
+    void close_window(int window) override;
+    void invalidate_window(int window) override;
+    PlainWindow* window(int number) const;
+    void close_splash() override;
+    void message_box(const std::string& text, const std::string& caption) override;
+    void fatal_error(const std::string& text) override;
+    std::string open_file_dialog(const std::string& title, const std::vector<FileFilter>& filters) override;
+    void open_url(const std::string& url) override;
+    void request_teardown() override;
+    void quit(int code) override;
+
+private:
+    // Runs f on the GUI thread: at once when called there, else queued.
+    void on_gui(std::function<void()> f);
+    SplashWindow* splash_ = nullptr;
+    DisplayWindow* display_ = nullptr;
+    std::map<int, QPointer<PlainWindow>> windows_;  // GUI thread only
+    std::atomic<int> next_window_{1};
+};
