@@ -120,7 +120,7 @@ void dd_init() {
     for (int n = 0; n < SURFACE_COUNT; ++n) {
         lpDDS4[n] = nullptr;
         DDSD2[n] = DDSURFACEDESC2{};
-        SMX[n] = _SURFACE_METRIX{};
+        if (n > 0) SMX[n] = _SURFACE_METRIX{};  // entry 0, the screen size, is VDP2's
         bool ok = create(n);
         if (n == 0) {
             if (ok) con.print("P");

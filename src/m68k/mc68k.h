@@ -1,16 +1,61 @@
-// 68000 sound CPU (placeholder until the interpreter lands).
+// The 68000 sound CPU: run loop, exception entries, register dump and the instruction
+// interpreter. Its 2 MB address space reaches the bus at (address & 0x1FFFFF) +
+// 0x05A00000 with CPU number 3: sound RAM from 0, nothing from 0x080000, the sound
+// chip's registers from 0x100000, repeated every 4 KB.
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <thread>
 
 class MC68K {
 public:
-    void init();
-    void main_loop();
+    uint32_t D[8] = {};   // data registers D0-D7
+    uint32_t A[8] = {};   // address registers A0-A7; A[7] is always the active stack pointer
+    uint32_t USP = 0;     // user stack pointer while in supervisor state
+    uint32_t SSP = 0;     // supervisor stack pointer while in user state
+    uint32_t PC = 0;      // 68000 address of the next instruction
+    uint16_t SR = 0;      // T 15, S 13, mask 10-8, X N Z V C 4-0; a plain word
+    // Switch word: 4 NMI acceptance, 5 instruction trace, 7 device-access trace,
+    // 8 register dump after each step, 9 breakpoints, 14 "CPU Active".
     std::atomic<uint16_t> VSR{0x0210};
-    std::atomic<uint32_t> ISR1{0};
-    uint32_t TTC = 0;
+    std::atomic<uint32_t> ISR1{0};  // bit 0: NMI request
+    uint32_t ICR = 0;               // interrupt delay count
+    uint32_t IDS = 0;               // its reload after an accepted NMI
+    std::atomic<uint32_t> TTC{0};   // instructions still to run
+    uint32_t TUC = 0;               // listing cursor of the disassembler
+    uint32_t TSR = 0;               // SR before the last instruction that loaded SR
+    std::atomic<uint32_t> BPL[2] = {}; // breakpoint addresses; 0 is a free slot
+
+    void init();
+    void main_loop();               // body of thread role 3; returns when the role is told to stop
+    void decode(uint16_t code);     // runs one instruction (after a pending NMI)
+    uint8_t interrupt();            // 0xFF when it took the NMI instead of the instruction
+    void stat();                    // register dump
     void i_rst();
+    void i_gic();
+    void i_chk();
+    void i_ae();
+    void disasm(uint16_t code);     // the 68000 lister (built with the disassembler)
+
+    // One run of the loop on the calling thread: steps while TTC is not 0 (breakpoints,
+    // register dump and the count as the loop has them), then clears "CPU Active".
+    // Returns false when the thread role was told to stop. The loop's body; also used
+    // by tests and benchmarks.
+    bool run();
+
+    // Interpreter internals, public for the handler files.
+    uint16_t vsr_snap = 0;          // the switch word, read once per step
+    void exception(unsigned vector, uint32_t return_address);
+    void set_sr(uint16_t value);    // TSR = SR, SR = value, supervisor-stack switch
+
+private:
+    void decode_step(uint16_t code);
+    void take_reset();
+    [[gnu::cold, gnu::noinline]] void take_nmi();
+
+    std::atomic<bool> reset_pending{false};
+    std::atomic<bool> loop_alive{false};
+    std::atomic<std::thread::id> loop_thread{};
 };
 
 extern MC68K m68k;

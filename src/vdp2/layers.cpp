@@ -33,7 +33,9 @@ constexpr int R_CRAOFA = 0xE4 / 2, R_CRAOFB = 0xE6 / 2;
 
 }  // namespace
 
-//                 surface fixed  scroll x,y    colour RAM offset  trns  pnc       colour count      fine  rows  bitmap palette
+// Per layer: surface, fixed window, scroll x and y, colour RAM offset (register, shift),
+// transparency bit, name control, two-word colour count (register, shift, mask),
+// fine two-word palettes, two-word rows, bitmap palette number (register, shift).
 const LAYER_INFO kLayerInfo[LAYER_COUNT] = {
     /* NBG0 */ {2, false, 0x70 / 2, 0x74 / 2, R_CRAOFA, 0, 8, R_PNCN0 + 0, R_CHCTLA, 4, 7, false, 64, R_BMPNA, 0},
     /* NBG1 */ {3, false, 0x80 / 2, 0x84 / 2, R_CRAOFA, 4, 9, R_PNCN0 + 1, R_CHCTLA, 12, 3, false, 64, R_BMPNA, 8},

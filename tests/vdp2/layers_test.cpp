@@ -252,6 +252,20 @@ TEST_F(LayerTest, ColourCountWithoutWriterCopiesTheOldSurface) {
     EXPECT_EQ(pixel(1, 3, 3), 0xFF445566u);
 }
 
+TEST_F(LayerTest, RefusedLockLeavesTheLayerOut) {
+    reg(0x20, 0x0100);  // code 0 opaque: the layer would cover the composition surface
+    reg(0x70, 40);
+    set_pixel(1, 0, 0, 0xFF010203);
+    DDSURFACEDESC2 held;
+    ASSERT_EQ(dd_surface_lock(2, &held), DD_OK);  // another writer holds the layer surface
+    vdp2.draw_nbg0();
+    dd_surface_unlock(2);
+    EXPECT_EQ(pixel(1, 0, 0), 0xFF010203u);
+    EXPECT_EQ(SMX[2].start_x, 40);  // the window was stored before the lock
+    vdp2.draw_nbg0();
+    EXPECT_EQ(pixel(1, 0, 0), vdp2.pal32[0]);
+}
+
 TEST_F(LayerTest, PlaneAndNamesPastTheBlockWrap) {
     ramp_colours();
     reg(0x3C, 0x0007);

@@ -1,0 +1,231 @@
+// The 68000's run loop, its reset, NMI and exception entries, and the register dump.
+#include "m68k/mc68k.h"
+
+#include <chrono>
+#include <thread>
+
+#include "host/console.h"
+#include "host/profile.h"
+#include "host/threads.h"
+#include "m68k/mc68k_core.h"
+
+using namespace m68k_core;
+
+MC68K m68k;
+
+void MC68K::init() {
+    build_decode_table();
+    for (auto& d : D) d = 0;
+    for (auto& a : A) a = 0;
+    USP = SSP = PC = 0;
+    SR = 0;
+    ISR1.store(0);
+    ICR = 0;
+    TTC.store(0);
+    TUC = 0;
+    TSR = 0;
+    BPL[0].store(0);
+    BPL[1].store(0);
+    vsr_snap = 0;
+    reset_pending.store(false);
+
+    VSR.store(0x0210);
+    IDS = profile_get_int("system", "interrupt_delay_step", 256, szInifilePath);
+    SR |= 0x2000;
+    i_rst();
+}
+
+// ---- reset ---------------------------------------------------------------------------
+
+void MC68K::i_rst() {
+    // While the loop runs, the reset is handed to the 68000's own thread, which takes
+    // it before its next instruction; registers are never changed under its feet.
+    if (loop_alive.load() && std::this_thread::get_id() != loop_thread.load()) {
+        reset_pending.store(true);
+        return;
+    }
+    take_reset();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+void MC68K::take_reset() {
+    if (VSR.load() & 0x20) con.print("MC68K Reset\n");
+    VSR.fetch_and(uint16_t(~0x4000));
+    PC = mem.read4ba(3, 0x05A00004);
+    A[7] = mem.read4ba(3, 0x05A00000);
+    VSR.fetch_or(0x4000);
+}
+
+// ---- one instruction -------------------------------------------------------------------
+
+void MC68K::decode(uint16_t code) {
+    vsr_snap = VSR.load(std::memory_order_relaxed);
+    decode_step(code);
+}
+
+namespace {
+[[gnu::cold, gnu::noinline]] void trace_prefix(const MC68K& c) { con.print("%08X ", c.PC); }
+}  // namespace
+
+// Before every instruction: the delay count, then a pending NMI; the trace prefix; the
+// handler. The NMI itself is the cold path.
+inline void MC68K::decode_step(uint16_t code) {
+    if (ICR != 0) [[unlikely]] {
+        --ICR;
+    } else if ((vsr_snap & 0x10) && (ISR1.load(std::memory_order_relaxed) & 1)) [[unlikely]] {
+        take_nmi();
+        return;
+    }
+    if (vsr_snap & 0x20) [[unlikely]] trace_prefix(*this);
+    handlers[decode_ids[code]](*this, code);
+}
+
+uint8_t MC68K::interrupt() {
+    if (ICR != 0) {
+        --ICR;
+        return 0;
+    }
+    if (!(vsr_snap & 0x10)) return 0;
+    if (!(ISR1.load(std::memory_order_relaxed) & 1)) return 0;
+    take_nmi();
+    return 0xFF;
+}
+
+void MC68K::take_nmi() {
+    if (vsr_snap & 0x80) con.print("Non Maskable Interrupt\n");
+    exception(11, PC);
+    SR |= 0x0700;
+    ISR1.fetch_and(~1u);
+    ICR = IDS;
+}
+
+// ---- run loop ------------------------------------------------------------------------
+
+void MC68K::main_loop() {
+    loop_thread.store(std::this_thread::get_id());
+    loop_alive.store(true);
+    while (!stop_requested(ROLE_MC68K)) {
+        if (reset_pending.exchange(false)) take_reset();
+        if (!(VSR.load() & 0x4000)) {
+            thread_pause(ROLE_MC68K, 100);
+            continue;
+        }
+        if (!run()) break;
+    }
+    loop_alive.store(false);
+}
+
+// The count is kept in a register while it runs and published every few steps with a
+// compare-and-swap, so it is only ever lowered from a value that is not 0. A change by
+// another thread (the monitor's activity command, i_gic) is seen at the next step.
+bool MC68K::run() {
+    uint32_t published = TTC.load();
+    uint32_t local = published;
+    unsigned since = 0;
+    auto publish = [&] {
+        if (TTC.compare_exchange_strong(published, local)) {
+            // published == local now
+        } else {
+            local = published;  // another thread wrote the count: it wins
+        }
+        since = 0;
+    };
+    for (;;) {
+        if (local == 0) break;
+        if (stop_requested(ROLE_MC68K)) [[unlikely]] {
+            publish();
+            return false;
+        }
+        if (reset_pending.load(std::memory_order_relaxed)) [[unlikely]] {
+            reset_pending.store(false);
+            take_reset();
+        }
+        uint16_t vsr = VSR.load(std::memory_order_relaxed);
+        if (vsr & 0x0200) {
+            uint32_t b0 = BPL[0].load(std::memory_order_relaxed), b1 = BPL[1].load(std::memory_order_relaxed);
+            if ((b0 && PC == b0) || (b1 && PC == b1)) {
+                TTC.store(0);
+                VSR.fetch_and(uint16_t(~0x4000));
+                con.print("M68K>Break=%08X\n", PC);
+                return true;
+            }
+        }
+        vsr_snap = vsr;
+        decode_step(rd16(PC));
+        if (vsr & 0x0100) [[unlikely]] stat();
+        // A count written during the step (i_gic, the monitor) replaces ours.
+        uint32_t now = TTC.load(std::memory_order_relaxed);
+        if (now != published) local = published = now;
+        if (local) --local;
+        if (++since == 64 || local == 0) publish();
+    }
+    VSR.fetch_and(uint16_t(~0x4000));
+    return true;
+}
+
+// ---- exceptions ---------------------------------------------------------------------
+
+void MC68K::exception(unsigned vector, uint32_t return_address) {
+    uint16_t old = SR;
+    if (!(SR & 0x2000)) {
+        USP = A[7];
+        A[7] = SSP;
+    }
+    push32(*this, return_address);
+    A[7] -= 2;
+    wr16(A[7], old);
+    SR |= 0x2000;
+    PC = rd32(4 * vector);
+}
+
+void MC68K::set_sr(uint16_t value) {
+    TSR = SR;
+    SR = value;
+    if ((TSR ^ SR) & 0x2000) {
+        if (SR & 0x2000) {
+            USP = A[7];
+            A[7] = SSP;
+        } else {
+            SSP = A[7];
+            A[7] = USP;
+        }
+    }
+}
+
+namespace {
+void gic(MC68K& c, bool trace) {
+    if (trace) {
+        con.print("%04X                     ", unsigned(mem.read2ba(3, (c.PC & 0x1FFFFF) + 0x05A00000)));
+        con.print("General Invalid Code\n");
+    }
+    c.TTC.store(1);
+    c.PC += 2;
+}
+}  // namespace
+
+void MC68K::i_gic() { gic(*this, VSR.load() & 0x20); }
+
+void m68k_core::illegal(MC68K& c, uint32_t) { gic(c, c.vsr_snap & 0x20); }
+
+void MC68K::i_chk() {
+    if (VSR.load() & 0x20) con.print("CHK interrupt\n");
+    exception(6, PC);
+}
+
+void MC68K::i_ae() {
+    if (VSR.load() & 0x20) con.print("Cpu Address Error\n");
+}
+
+// ---- register dump --------------------------------------------------------------------
+
+void MC68K::stat() {
+    con.print("D0  =%08X D1  =%08X D2  =%08X D3  =%08X PC  =%08X\n", D[0], D[1], D[2], D[3], PC);
+    con.print("D4  =%08X D5  =%08X D6  =%08X D7  =%08X\n", D[4], D[5], D[6], D[7]);
+    con.print("A0  =%08X A1  =%08X A2  =%08X A3  =%08X SSP =%08X\n", A[0], A[1], A[2], A[3], SSP);
+    con.print("A4  =%08X A5  =%08X A6  =%08X A7  =%08X USP =%08X\n", A[4], A[5], A[6], A[7], USP);
+    con.print("          T S  <I>   XNZVC\nSR  =");
+    uint16_t sr = SR;
+    con.print("%04X ", unsigned(sr));
+    for (int b = 15; b >= 0; --b) con.print("%s", (sr >> b) & 1 ? "1" : "0");
+    con.print("                              VSR =%04X\n", unsigned(VSR.load()));
+}

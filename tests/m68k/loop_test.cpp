@@ -1,0 +1,220 @@
+// The run loop, its counts and breakpoints, the NMI, reset and the register dump.
+#include <chrono>
+#include <thread>
+
+#include "m68k_fixture.h"
+
+namespace {
+
+class LoopTest : public M68kTest {};
+
+TEST_F(LoopTest, InitLoadsTheVectorsAndStartsStopped) {
+    w32(0, 0x00007F00);
+    w32(4, 0x00000400);
+    con.capture_begin();
+    m68k.init();
+    con.capture_end();
+    EXPECT_EQ(m68k.PC, 0x400u);
+    EXPECT_EQ(m68k.A[7], 0x7F00u);
+    EXPECT_EQ(m68k.SR, 0x2000);
+    EXPECT_EQ(m68k.VSR.load(), 0x4210);
+    EXPECT_EQ(m68k.TTC.load(), 0u);
+    EXPECT_EQ(m68k.IDS, 256u);
+    // The loop's first pass finds TTC = 0: nothing runs and "CPU Active" clears.
+    EXPECT_TRUE(m68k.run());
+    EXPECT_EQ(m68k.PC, 0x400u);
+    EXPECT_EQ(m68k.VSR.load(), 0x0210);
+}
+
+TEST_F(LoopTest, CountedRunStopsWithTheCountSpent) {
+    code({0x7001, 0x7202, 0x7403, 0x7604});  // MOVEQ x4
+    m68k.TTC = 3;
+    m68k.VSR |= 0x4000;
+    EXPECT_TRUE(m68k.run());
+    EXPECT_EQ(m68k.PC, 0x1006u);
+    EXPECT_EQ(m68k.D[2], 3u);
+    EXPECT_EQ(m68k.D[3], 0u);
+    EXPECT_EQ(m68k.TTC.load(), 0u);
+    EXPECT_FALSE(m68k.VSR.load() & 0x4000);
+}
+
+TEST_F(LoopTest, IllegalCodeUnderGoStopsAfterThatStep) {
+    code({0x7001, 0x4AFC, 0x7202});
+    m68k.TTC = 0xFFFFFFFF;
+    EXPECT_TRUE(m68k.run());
+    EXPECT_EQ(m68k.PC, 0x1004u);
+    EXPECT_EQ(m68k.D[1], 0u);
+    EXPECT_EQ(m68k.TTC.load(), 0u);
+}
+
+TEST_F(LoopTest, BreakpointStopsBeforeTheInstruction) {
+    code({0x7001, 0x7202, 0x60FC});  // MOVEQ, MOVEQ, BRA back to the second
+    m68k.BPL[1] = 0x1004;
+    m68k.TTC = 0xFFFFFFFF;
+    m68k.VSR |= 0x4000;
+    con.capture_begin();
+    EXPECT_TRUE(m68k.run());
+    EXPECT_EQ(con.capture_end(), "M68K>Break=00001004\n");
+    EXPECT_EQ(m68k.PC, 0x1004u);
+    EXPECT_EQ(m68k.TTC.load(), 0u);
+    EXPECT_FALSE(m68k.VSR.load() & 0x4000);
+    // A start at the breakpoint stops again at once; with breakpoints off it runs.
+    m68k.TTC = 0xFFFFFFFF;
+    con.capture_begin();
+    m68k.run();
+    EXPECT_EQ(con.capture_end(), "M68K>Break=00001004\n");
+    m68k.VSR &= uint16_t(~0x0200);
+    m68k.TTC = 4;
+    m68k.run();
+    EXPECT_EQ(m68k.PC, 0x1002u + 2);
+}
+
+TEST_F(LoopTest, FreeBreakpointSlotNeverMatches) {
+    m68k.PC = 0;
+    code_at(0, {0x7001, 0x7202});
+    m68k.BPL[0] = 0;
+    m68k.BPL[1] = 0;
+    m68k.TTC = 2;
+    con.capture_begin();
+    m68k.run();
+    EXPECT_EQ(con.capture_end(), "");
+    EXPECT_EQ(m68k.PC, 4u);
+}
+
+TEST_F(LoopTest, BreakpointComparesTheWholePc) {
+    m68k.PC = 0x00201000;  // fetches from 0x001000
+    code_at(0x1000, {0x7001});
+    m68k.BPL[0] = 0x1000;
+    m68k.TTC = 1;
+    m68k.run();
+    EXPECT_EQ(m68k.D[0], 1u);
+}
+
+TEST_F(LoopTest, CountSetToZeroByAnotherThreadIsNeverLoweredPastZero) {
+    // An endless loop; another thread lowers the count to 0 while it runs.
+    code({0x60FE});
+    m68k.TTC = 0xFFFFFFFF;
+    std::thread stopper([] {
+        while (m68k.TTC.load() == 0xFFFFFFFF) std::this_thread::yield();
+        m68k.TTC = 0;
+    });
+    // The loop publishes its count every few steps; the write above wins.
+    EXPECT_TRUE(m68k.run());
+    stopper.join();
+    EXPECT_EQ(m68k.TTC.load(), 0u);
+}
+
+TEST_F(LoopTest, NmiRunsTheExceptionSequenceThenRaisesTheMask) {
+    w32(0x2C, 0x00003000);
+    code({0x7001});
+    m68k.SR = 0x0004;  // user state
+    m68k.A[7] = 0x1F00;
+    m68k.SSP = 0x8000;
+    m68k.VSR = 0x0290;
+    m68k.ISR1 |= 1;
+    m68k.IDS = 3;
+    con.capture_begin();
+    step();
+    EXPECT_EQ(con.capture_end(), "Non Maskable Interrupt\n");
+    EXPECT_EQ(m68k.D[0], 0u);  // the fetched word did not run
+    EXPECT_EQ(m68k.PC, 0x3000u);
+    EXPECT_EQ(m68k.USP, 0x1F00u);
+    EXPECT_EQ(m68k.A[7], 0x7FFAu);
+    EXPECT_EQ(r16(0x7FFA), 0x0004);
+    EXPECT_EQ(r32(0x7FFC), 0x1000u);
+    EXPECT_EQ(m68k.SR, 0x2704);
+    EXPECT_EQ(m68k.ISR1.load(), 0u);
+    EXPECT_EQ(m68k.ICR, 3u);
+}
+
+TEST_F(LoopTest, NmiWaitsForTheDelayCountAndTheAcceptanceBit) {
+    w32(0x2C, 0x00003000);
+    code({0x7001, 0x7001, 0x7001});
+    m68k.VSR = 0x0210;
+    m68k.ICR = 2;
+    m68k.ISR1 |= 1;
+    step();
+    step();
+    EXPECT_EQ(m68k.PC, 0x1004u);  // two steps counted ICR down
+    m68k.VSR = 0x0200;            // acceptance off: the request waits
+    step();
+    EXPECT_EQ(m68k.PC, 0x1006u);
+    EXPECT_EQ(m68k.ISR1.load(), 1u);
+    m68k.VSR = 0x0210;
+    m68k.IDS = 0;
+    step();
+    EXPECT_EQ(m68k.PC, 0x3000u);
+}
+
+TEST_F(LoopTest, RegisterDumpAfterEveryStep) {
+    code({0x7001});
+    m68k.VSR |= 0x4100;
+    m68k.TTC = 1;
+    m68k.SR = 0x2700;
+    for (int i = 0; i < 8; ++i) m68k.A[i] = 0x100 * i;
+    m68k.A[7] = 0x7000;
+    m68k.SSP = 0x12345678;
+    m68k.USP = 0x9ABCDEF0;
+    con.capture_begin();
+    m68k.run();
+    EXPECT_EQ(con.capture_end(),
+              "D0  =00000001 D1  =00000000 D2  =00000000 D3  =00000000 PC  =00001002\n"
+              "D4  =00000000 D5  =00000000 D6  =00000000 D7  =00000000\n"
+              "A0  =00000000 A1  =00000100 A2  =00000200 A3  =00000300 SSP =12345678\n"
+              "A4  =00000400 A5  =00000500 A6  =00000600 A7  =00007000 USP =9ABCDEF0\n"
+              "          T S  <I>   XNZVC\n"
+              "SR  =2700 0010011100000000                              VSR =4300\n");
+}
+
+TEST_F(LoopTest, ResetFromAnotherThreadIsTakenByTheRunningLoop) {
+    w32(0, 0x00007F00);
+    w32(4, 0x00000400);
+    code_at(0x400, {0x60FE});  // the reset target loops
+    code({0x60FE});            // so does the code it runs now
+    m68k.VSR = 0x0200;
+    m68k.TTC = 0xFFFFFFFF;
+    m68k.VSR |= 0x4000;
+    thread_reset_stops();
+    std::thread loop([] { m68k.main_loop(); });
+    auto wait_for = [](auto cond) {
+        for (int i = 0; i < 2000 && !cond(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return cond();
+    };
+    EXPECT_TRUE(wait_for([] { return m68k.TTC.load() != 0xFFFFFFFF; }));  // it is counting
+    m68k.i_rst();
+    EXPECT_TRUE(wait_for([] { return m68k.PC == 0x400; }));
+    EXPECT_EQ(m68k.A[7], 0x7F00u);
+    thread_request_stop(ROLE_MC68K);
+    loop.join();
+    thread_reset_stops();
+}
+
+TEST_F(LoopTest, ActiveWithZeroCountRunsNothingInTheThread) {
+    code({0x7001});
+    m68k.TTC = 0;
+    m68k.VSR = 0x4200;
+    thread_reset_stops();
+    std::thread loop([] { m68k.main_loop(); });
+    for (int i = 0; i < 2000 && (m68k.VSR.load() & 0x4000); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_FALSE(m68k.VSR.load() & 0x4000);
+    EXPECT_EQ(m68k.D[0], 0u);
+    thread_request_stop(ROLE_MC68K);
+    loop.join();
+    thread_reset_stops();
+}
+
+TEST_F(LoopTest, ExceptionEntriesPrintUnderTheTraceBit) {
+    m68k.VSR = 0x0220;
+    w32(0x18, 0x5000);
+    con.capture_begin();
+    m68k.i_ae();
+    m68k.i_chk();
+    m68k.i_gic();
+    EXPECT_EQ(con.capture_end(), "Cpu Address Error\nCHK interrupt\n0000                     General Invalid Code\n");
+    EXPECT_EQ(m68k.PC, 0x5002u);
+    EXPECT_EQ(m68k.A[7], 0x7FFAu);
+    EXPECT_EQ(r32(0x7FFC), 0x1000u);
+}
+
+}  // namespace
