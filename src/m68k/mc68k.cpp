@@ -20,6 +20,7 @@ void MC68K::init() {
     USP = SSP = PC = 0;
     SR = 0;
     ISR1.store(0);
+    monitor_entries.store(0);
     ICR = 0;
     TTC.store(0);
     TUC = 0;
@@ -150,6 +151,8 @@ bool MC68K::run() {
                 return true;
             }
         }
+        if (monitor_entries.load(std::memory_order_relaxed)) [[unlikely]]
+            take_monitor_entries();
         vsr_snap = vsr;
         decode_step(rd16(PC));
         if (vsr & 0x0100) [[unlikely]] stat();
@@ -210,6 +213,12 @@ void m68k_core::illegal(MC68K& c, uint32_t) { gic(c, c.vsr_snap & 0x20); }
 void MC68K::i_chk() {
     if (VSR.load() & 0x20) con.print("CHK interrupt\n");
     exception(6, PC);
+}
+
+void MC68K::take_monitor_entries() {
+    const uint32_t e = monitor_entries.exchange(0);
+    if (e & MER_GIC) i_gic();
+    if (e & MER_AE) i_ae();
 }
 
 void MC68K::i_ae() {

@@ -35,6 +35,11 @@ public:
     void i_gic();
     void i_chk();
     void i_ae();
+    // Exception entries the monitor hands to this processor while it runs (MER_* bits),
+    // taken by the run loop before the next instruction.
+    static constexpr uint32_t MER_GIC = 1, MER_AE = 2;
+    std::atomic<uint32_t> monitor_entries{0};
+    void take_monitor_entries();
     void disasm(uint16_t code);     // the 68000 lister (built with the disassembler)
 
     // One run of the loop on the calling thread: steps while TTC is not 0 (breakpoints,

@@ -66,6 +66,12 @@ public:
     void i_sic();
     void i_cae();
     void i_dae();
+    // Exception entries the monitor hands to this processor while it runs (MER_* bits),
+    // signalled by ISR1_MONITOR and taken by interrupt() before the next instruction.
+    static constexpr uint32_t MER_GIC = 1, MER_SIC = 2, MER_CAE = 4, MER_DAE = 8;
+    static constexpr uint32_t ISR1_MONITOR = 0x10000000;
+    std::atomic<uint32_t> monitor_entries{0};
+    void take_monitor_entries();
 
     // One step: a pending request is accepted, or one instruction runs (a delayed
     // branch together with its slot). Shared by the run loop and the tests.

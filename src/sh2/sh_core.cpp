@@ -17,6 +17,7 @@ void SH::init(int cpu_type) {
     ISR1.store(0);
     ISR2.store(0);
     ISR3.store(0);
+    monitor_entries.store(0);
     JAD = TTC = TUC = 0;
     BPL[0] = BPL[1] = 0;
     for (auto& d : DT) d = 0;
@@ -153,3 +154,11 @@ void SH::i_gic() { vectored_entry(PC, 0x10); }
 void SH::i_sic() { vectored_entry(PC - 2, 0x18); }
 void SH::i_cae() { vectored_entry(PC + 2, 0x24); }
 void SH::i_dae() { vectored_entry(PC + 2, 0x28); }
+
+void SH::take_monitor_entries() {
+    const uint32_t e = monitor_entries.exchange(0);
+    if (e & MER_GIC) i_gic();
+    if (e & MER_SIC) i_sic();
+    if (e & MER_CAE) i_cae();
+    if (e & MER_DAE) i_dae();
+}

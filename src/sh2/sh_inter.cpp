@@ -39,6 +39,11 @@ uint8_t SH::interrupt() {
         ISR1.fetch_and(~0x80000000u);
         return 0xFF;
     }
+    if (i1 & ISR1_MONITOR) {  // exception entries handed over by the monitor
+        ISR1.fetch_and(~ISR1_MONITOR);
+        take_monitor_entries();
+        return 0xFF;
+    }
     if (i1 & 1u) {  // NMI, at any mask, through the long at bus address 0x2C
         R[15] -= 8;
         wr32(R[15], PC);

@@ -1,0 +1,409 @@
+// Processor control: select (c), run switch (p), go (g), trace (t), breakpoints (b),
+// listing (u), registers (r), switch toggles (x), the switch table (!) and interrupt
+// or exception injection (i). Every change of a switch or request word is one atomic
+// read-modify-write of the whole word.
+#include <cctype>
+#include <cinttypes>
+#include <cstring>
+
+#include "bus/memory.h"
+#include "frame/rti.h"
+#include "host/console.h"
+#include "host/threads.h"
+#include "m68k/mc68k.h"
+#include "monitor/monitor.h"
+#include "monitor/monitor_scan.h"
+#include "monitor/monitor_text.h"
+#include "scu/scu_dsp.h"
+#include "sh2/sh.h"
+
+namespace {
+constexpr uint16_t CPU_ACTIVE = 0x4000;
+constexpr uint16_t SR68_S = 0x2000;  // 68000 supervisor state
+
+const char* const cpu_name[7] = {"", "SH2A", "SH2B", "M68K", "DSP1", "DSP2", "RTI"};
+
+// Runs f on the processor of CPU number 1-4 (the two SH-2s, the 68000, the SCU DSP);
+// false for the others.
+template <class F>
+bool on_processor(uint8_t ccn, F&& f) {
+    switch (ccn) {
+    case 1: f(sh2a); return true;
+    case 2: f(sh2b); return true;
+    case 3: f(m68k); return true;
+    case 4: f(scu_dsp); return true;
+    default: return false;
+    }
+}
+
+// Runs f on a processor with breakpoints (CPU numbers 1-3).
+template <class F>
+bool on_breakpoints(uint8_t ccn, F&& f) {
+    switch (ccn) {
+    case 1: f(sh2a); return true;
+    case 2: f(sh2b); return true;
+    case 3: f(m68k); return true;
+    default: return false;
+    }
+}
+
+// Starts a processor for count instructions: the budget first, so a processor that
+// sees its run switch also sees the count it is to run.
+template <class P>
+void start(P& p, uint32_t count) {
+    p.TTC = count;
+    p.VSR.fetch_or(CPU_ACTIVE);
+}
+
+// The x toggles: the second letter, its bit, the highest CPU number that has it.
+struct Toggle {
+    char letter;
+    uint16_t mask;
+    uint8_t last_cpu;
+};
+constexpr Toggle toggles[] = {
+    {'b', 0x200, 3},  // Break Point
+    {'d', 0x020, 4},  // Disp Code
+    {'i', 0x010, 3},  // Interrupt Accept
+    {'j', 0x040, 3},  // Disp Code about jump
+    {'m', 0x080, 4},  // Disp MemErr,DevAccess (and, for RTI, the CD command log)
+    {'r', 0x100, 4},  // Disp Registers
+};
+
+// SH-2 requests in ISR1 raised by i N (N 0x60-0x6E): the on-chip sources.
+int sh_isr1_bit(uint8_t n) {
+    switch (n) {
+    case 0x60: case 0x61: case 0x62: case 0x63: return 20 + (n - 0x60);  // serial interface
+    case 0x64: case 0x65: case 0x66: return 24 + (n - 0x64);             // free-running timer
+    case 0x68: return 19;                                                // watchdog
+    case 0x69: return 27;                                                // refresh compare match
+    case 0x6C: return 17;                                                // DMA channel 0 end
+    case 0x6D: return 18;                                                // DMA channel 1 end
+    case 0x6E: return 16;                                                // divider
+    default: return -1;
+    }
+}
+}  // namespace
+
+// ---- c, p, g, t --------------------------------------------------------------------------
+
+void MONITOR::c_c() {
+    const char c2 = second();
+    CCN = (c2 >= '1' && c2 <= '6') ? uint8_t(c2 - '0') : 1;
+}
+
+void MONITOR::c_p() {
+    switch (second()) {
+    case '1': sh2a.TTC = 1; sh2a.VSR.fetch_xor(CPU_ACTIVE); return;
+    case '2': sh2b.TTC = 1; sh2b.VSR.fetch_xor(CPU_ACTIVE); return;
+    case '3': m68k.TTC = 1; m68k.VSR.fetch_xor(CPU_ACTIVE); return;
+    case '4': scu_dsp.TTC = 1; scu_dsp.VSR.fetch_xor(CPU_ACTIVE); return;
+    case '5': return;  // DSP2: nothing to switch
+    case '6': rti.VSR.fetch_xor(CPU_ACTIVE); return;  // pauses or resumes the time base
+    default: unknown();
+    }
+}
+
+void MONITOR::c_g() {
+    on_processor(CCN, [](auto& p) { start(p, 0xFFFFFFFF); });
+}
+
+void MONITOR::c_t() {
+    unsigned n;
+    TL1 = 0;
+    if (monitor_scan(arg(1), "%x", &n) == 1) TL1 = n;
+    const uint32_t count = TL1 ? TL1 : 1;
+    on_processor(CCN, [count](auto& p) { start(p, count); });
+}
+
+// ---- breakpoints ---------------------------------------------------------------------------
+
+void MONITOR::c_b() {
+    unsigned v;
+    switch (second()) {
+    case 's':
+        if (CCN < 1 || CCN > 3) return;
+        if (monitor_scan(arg(2), "%8x", &v) != 1) return needs("bs 8X");
+        TL1 = v;
+        on_breakpoints(CCN, [this](auto& p) {
+            for (unsigned slot = 0;; ++slot) {
+                if (slot == 2) {
+                    con.print("break point list size is over\n");
+                    return;
+                }
+                const uint32_t held = p.BPL[slot];
+                if (held == TL1) {
+                    con.print("already exists break point\n");
+                    return;
+                }
+                if (held != 0) continue;
+                p.BPL[slot] = TL1;
+                con.print("set break point No.%X = %08" PRIX32 "\n", slot, TL1);
+                return;
+            }
+        });
+        return;
+    case 'c':
+        if (CCN < 1 || CCN > 3) return;
+        if (monitor_scan(arg(2), "%x", &v) != 1) return needs("bc 4X");
+        TS1 = uint16_t(v);
+        if (v >= 2) {
+            con.print("no break point No.%X: the slots are 0 and 1\n", v);
+            return;
+        }
+        on_breakpoints(CCN, [this](auto& p) { p.BPL[TS1] = 0; });
+        return;
+    case 'l':
+        on_breakpoints(CCN, [](auto& p) {
+            for (unsigned slot = 0; slot < 2; ++slot) {
+                const uint32_t a = p.BPL[slot];
+                if (a != 0) con.print("No.%02X = %08" PRIX32 "\n", slot, a);
+            }
+        });
+        return;
+    default:
+        unknown();
+    }
+}
+
+// ---- listing ---------------------------------------------------------------------------------
+
+void MONITOR::c_u() {
+    unsigned a = 0, n = 0;
+    TL1 = TL2 = 0;
+    const int got = monitor_scan(arg(1), "%8X %8X", &a, &n);
+    if (got >= 1) TL1 = a;
+    if (got >= 2) TL2 = n;
+    const uint32_t count = got == 2 ? TL2 : 0x18;
+    auto more = [](uint32_t k, uint32_t count) { return k < count && !stop_requested(ROLE_MON); };
+    switch (CCN) {
+    case 1:
+    case 2: {
+        SH& sh = CCN == 1 ? sh2a : sh2b;
+        sh.TUC = got >= 1 ? TL1 & ~1u : sh.TUC;
+        for (uint32_t k = 0; more(k, count); ++k) {
+            sh.disasm(mem.read2ba(CCN, sh.TUC));
+            sh.TUC += 2;
+        }
+        return;
+    }
+    case 3:
+        m68k.TUC = got >= 1 ? TL1 & ~1u : m68k.TUC;
+        for (uint32_t k = 0; more(k, count); ++k) m68k.disasm(mem.read2ba(CCN, m68k.TUC));
+        return;
+    case 4:
+        scu_dsp.TUC = got >= 1 ? TL1 & ~1u : scu_dsp.TUC;
+        for (uint32_t k = 0; more(k, count); ++k) scu_dsp.disasm(mem.read4ba(CCN, scu_dsp.TUC));
+        return;
+    default:
+        return;
+    }
+}
+
+// ---- registers -------------------------------------------------------------------------------
+
+void MONITOR::c_r() {
+    const char* p = arg(1);
+    while (*p && std::isspace(static_cast<unsigned char>(*p))) ++p;
+    TP1 = p;
+    switch (CCN) {
+    case 1: return r_sh(sh2a);
+    case 2: return r_sh(sh2b);
+    case 3: return r_68k();
+    case 4: return r_dsp();
+    default: return;  // DSP2, RTI: no registers
+    }
+}
+
+namespace {
+bool named(const char* text, const char* name) { return std::strncmp(text, name, std::strlen(name)) == 0; }
+}  // namespace
+
+void MONITOR::r_sh(SH& sh) {
+    int n;
+    unsigned v;
+    if (named(TP1, "r")) {  // r N V: R0-R15, N decimal
+        if (monitor_scan(TP1 + 1, "%d %8x", &n, &v) != 2) return needs("r rN 8X");
+        TS1 = uint16_t(n);
+        TL1 = v;
+        if (n < 0 || n >= 16) {
+            con.print("no register R%d\n", n);
+            return;
+        }
+        sh.R[n] = TL1;
+        return;
+    }
+    struct Row {
+        const char* name;
+        uint32_t SH::*field;
+    };
+    static const Row rows[] = {{"pr", &SH::PR},  {"sr", &SH::SR},  {"pc", &SH::PC},     {"gbr", &SH::GBR},
+                               {"vbr", &SH::VBR}, {"vsr", nullptr}, {"mach", &SH::MACH}, {"macl", &SH::MACL}};
+    for (const Row& row : rows) {
+        if (!named(TP1, row.name)) continue;
+        char usage[16];
+        std::snprintf(usage, sizeof usage, "r %s 8X", row.name);
+        if (monitor_scan(TP1 + std::strlen(row.name), "%8x", &v) != 1) return needs(usage);
+        TL1 = v;
+        if (row.field)
+            sh.*row.field = TL1;
+        else
+            sh.VSR.store(uint16_t(TL1));
+        return;
+    }
+    sh.stat();
+}
+
+void MONITOR::r_68k() {
+    int n;
+    unsigned v;
+    if (named(TP1, "d") || named(TP1, "a")) {  // d N V, a N V (a 8 is the USP field)
+        const bool data = TP1[0] == 'd';
+        if (monitor_scan(TP1 + 1, "%d %8x", &n, &v) != 2) return needs(data ? "r dN 8X" : "r aN 8X");
+        TS1 = uint16_t(n);
+        TL1 = v;
+        if (n >= 0 && n < 8)
+            (data ? m68k.D : m68k.A)[n] = TL1;
+        else if (!data && n == 8)
+            m68k.USP = TL1;
+        else
+            con.print("no register %c%d\n", data ? 'D' : 'A', n);
+        return;
+    }
+    // The user and the supervisor stack pointer: A7 holds the one of the current state
+    // (S bit), the field the other.
+    const bool super = m68k.SR & SR68_S;
+    struct Row {
+        const char* name;
+        uint32_t* field;
+    };
+    const Row rows[] = {{"usp", super ? &m68k.USP : &m68k.A[7]},
+                        {"ssp", super ? &m68k.A[7] : &m68k.SSP},
+                        {"sr", nullptr},
+                        {"pc", &m68k.PC},
+                        {"vsr", nullptr}};
+    for (const Row& row : rows) {
+        if (!named(TP1, row.name)) continue;
+        char usage[16];
+        std::snprintf(usage, sizeof usage, "r %s 8X", row.name);
+        if (monitor_scan(TP1 + std::strlen(row.name), "%8x", &v) != 1) return needs(usage);
+        TL1 = v;
+        if (row.field)
+            *row.field = TL1;
+        else if (row.name[0] == 's')
+            m68k.SR = uint16_t(TL1);
+        else
+            m68k.VSR.store(uint16_t(TL1));
+        return;
+    }
+    m68k.stat();
+}
+
+void MONITOR::r_dsp() {
+    unsigned v;
+    if (named(TP1, "pc")) {
+        if (monitor_scan(TP1 + 2, "%8x", &v) != 1) return needs("r pc 8X");
+        TL1 = v;
+        scu_dsp.PC.store(uint8_t(TL1));
+        return;
+    }
+    if (named(TP1, "vsr")) {
+        if (monitor_scan(TP1 + 3, "%8x", &v) != 1) return needs("r vsr 8X");
+        TL1 = v;
+        scu_dsp.VSR.store(uint16_t(TL1));
+        return;
+    }
+    scu_dsp.stat();
+}
+
+// ---- switches ----------------------------------------------------------------------------------
+
+void MONITOR::c_x() {
+    const char c2 = second();
+    for (const Toggle& t : toggles) {
+        if (t.letter != c2) continue;
+        if (CCN >= 1 && CCN <= t.last_cpu)
+            on_processor(CCN, [&t](auto& p) { p.VSR.fetch_xor(t.mask); });
+        else if (CCN == 6 && c2 == 'm')
+            rti.VSR.fetch_xor(t.mask);
+        return;
+    }
+    unknown();
+}
+
+void MONITOR::c_bang() {
+    const uint16_t a = sh2a.VSR.load(), b = sh2b.VSR.load(), m = m68k.VSR.load(), d = scu_dsp.VSR.load(),
+                   r = rti.VSR.load();
+    auto bit = [](uint16_t w, int n) { return int((w >> n) & 1); };
+    con.print(kSwitchTable,
+              bit(a, 9), bit(b, 9), bit(m, 9), bit(d, 9), 0,
+              bit(a, 8), bit(b, 8), bit(m, 8), bit(d, 8), 0,
+              bit(a, 7), bit(b, 7), bit(m, 7), bit(d, 7), 0, bit(r, 7),
+              bit(a, 6), bit(b, 6), bit(m, 6), bit(d, 6), 0,
+              bit(a, 5), bit(b, 5), bit(m, 5), bit(d, 5), 0,
+              bit(a, 4), bit(b, 4), bit(m, 4), bit(d, 4), 0,
+              bit(a, 14), bit(b, 14), bit(m, 14), bit(d, 14), 0, bit(r, 14));
+}
+
+// ---- interrupts and exceptions --------------------------------------------------------------------
+
+void MONITOR::c_i() {
+    if (CCN < 1 || CCN > 3) return;
+    unsigned v;
+    if (monitor_scan(arg(1), "%x", &v) != 1) return needs("i 2X");
+    TC1 = uint8_t(v);
+    if (CCN == 3)
+        i_68k(TC1);
+    else
+        i_sh(CCN == 1 ? sh2a : sh2b, TC1);
+}
+
+// An exception entry runs at once on a stopped processor; a running one takes it on its
+// own thread before its next instruction. Requests stay pending until accepted.
+void MONITOR::i_sh(SH& sh, uint8_t n) {
+    auto entry = [&sh](uint32_t bit, void (SH::*fn)()) {
+        if (sh.VSR.load() & CPU_ACTIVE) {
+            sh.monitor_entries.fetch_or(bit);
+            sh.ISR1.fetch_or(SH::ISR1_MONITOR);
+        } else
+            (sh.*fn)();
+    };
+    const bool master = &sh == &sh2a;
+    switch (n) {
+    case 0x04: return entry(SH::MER_GIC, &SH::i_gic);
+    case 0x06: return entry(SH::MER_SIC, &SH::i_sic);
+    case 0x09: return entry(SH::MER_CAE, &SH::i_cae);
+    case 0x0A: return entry(SH::MER_DAE, &SH::i_dae);
+    case 0x0B: sh.ISR1.fetch_or(0x1); return;  // NMI
+    case 0x0C: sh.ISR1.fetch_or(0x2); return;  // user break
+    default: break;
+    }
+    if (master && n >= 0x40 && n <= 0x4D) {  // SCU sources
+        sh.ISR2.fetch_or(1u << (n - 0x40));
+        return;
+    }
+    if (master && n >= 0x50 && n <= 0x5F) {  // external sources, bits 16-31
+        sh.ISR3.fetch_or(1u << (n - 0x40));
+        return;
+    }
+    if (int b = sh_isr1_bit(n); b >= 0) {
+        sh.ISR1.fetch_or(1u << b);
+        return;
+    }
+    con.print("i %02X: no such interrupt or exception on %s\n", unsigned(n), cpu_name[CCN]);
+}
+
+void MONITOR::i_68k(uint8_t n) {
+    auto entry = [](uint32_t bit, void (MC68K::*fn)()) {
+        if (m68k.VSR.load() & CPU_ACTIVE)
+            m68k.monitor_entries.fetch_or(bit);
+        else
+            (m68k.*fn)();
+    };
+    switch (n) {
+    case 0x04: return entry(MC68K::MER_GIC, &MC68K::i_gic);
+    case 0x09: return entry(MC68K::MER_AE, &MC68K::i_ae);
+    case 0x0B: m68k.ISR1.fetch_or(0x1); return;  // NMI
+    default: con.print("i %02X: no such interrupt or exception on %s\n", unsigned(n), cpu_name[3]);
+    }
+}

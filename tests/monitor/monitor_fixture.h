@@ -1,0 +1,111 @@
+// A fresh machine for the monitor: its own directory and ini file, the page table, the
+// processors stopped with known registers, the monitor at its start state. Console
+// lines are captured per command line.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+#include "bus/memory.h"
+#include "cd/cd.h"
+#include "frame/rti.h"
+#include "host/console.h"
+#include "host/profile.h"
+#include "host/threads.h"
+#include "host/window.h"
+#include "m68k/mc68k.h"
+#include "monitor/monitor.h"
+#include "scu/scu_dsp.h"
+#include "sh2/sh.h"
+#include "smpc/vexs.h"
+#include "vdp2/vdp2.h"
+
+// Counts the teardown requests of the monitor's quit.
+struct CountingPort : WindowPort {
+    std::atomic<int> teardowns{0};
+    void request_teardown() override { ++teardowns; }
+};
+
+class MonitorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/torvane_mon_XXXXXX";
+        dir = mkdtemp(tmpl);
+        saved_ini = szInifilePath;
+        szInifilePath = dir + "/torvane.ini";
+        saved_cwd = std::filesystem::current_path();
+        std::filesystem::current_path(dir);
+        thread_reset_stops();
+        set_window_port(&port);
+
+        con.capture_begin();
+        mem.init();
+        sh2a.init(1);
+        sh2b.init(2);
+        m68k.init();
+        scu_dsp.init();
+        con.capture_end();
+        for (SH* sh : {&sh2a, &sh2b}) {
+            for (auto& r : sh->R) r = 0;
+            sh->GBR = sh->VBR = sh->MACH = sh->MACL = sh->PR = sh->SR = sh->PC = 0;
+            sh->VSR = 0x0290;
+            sh->ISR1 = 0;
+            sh->ISR2 = 0;
+            sh->ISR3 = 0;
+            sh->TTC = 0;
+            sh->TUC = 0;
+            sh->BPL[0] = sh->BPL[1] = 0;
+            sh->monitor_entries = 0;
+        }
+        for (auto& d : m68k.D) d = 0;
+        for (auto& a : m68k.A) a = 0;
+        m68k.USP = m68k.SSP = m68k.PC = 0;
+        m68k.SR = 0x2000;
+        m68k.VSR = 0x0210;
+        m68k.ISR1 = 0;
+        m68k.TTC = 0;
+        m68k.TUC = 0;
+        m68k.BPL[0] = 0;
+        m68k.BPL[1] = 0;
+        m68k.monitor_entries = 0;
+        rti.VSR = 0;
+        vdp2.VSR = 0;
+        vexs.test = 0;
+        cd.cCD_HA = 0;
+        cd.cCD_ID = 0;
+        cd.cCD_LUN = 0;
+        mon.init();
+    }
+    void TearDown() override {
+        con.capture_end();
+        mon.init();  // closes a redirect file a test left open
+        set_window_port(nullptr);
+        thread_reset_stops();
+        std::filesystem::current_path(saved_cwd);
+        szInifilePath = saved_ini;
+        std::filesystem::remove_all(dir);
+    }
+
+    // Runs one command line and returns what it printed.
+    static std::string run(const std::string& line) {
+        con.capture_begin();
+        mon.execute(line);
+        return con.capture_end();
+    }
+
+    static std::string get(const std::string& path) {
+        std::ifstream f(path, std::ios::binary);
+        std::stringstream s;
+        s << f.rdbuf();
+        return s.str();
+    }
+
+    CountingPort port;
+    std::string dir, saved_ini;
+    std::filesystem::path saved_cwd;
+};
