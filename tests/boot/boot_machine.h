@@ -42,9 +42,11 @@ public:
     std::string ini;
     std::string build_log;  // console lines of the build
     int frames = 0;         // frames composed since start()
+    bool compose = true;    // false: frames are counted but not drawn (emulation alone)
 
     // Builds the machine in the start-up order, with an ini file that names the boot
-    // ROM. Device-access traces are switched off so frames print nothing.
+    // ROM. Device-access traces and the CD command log are switched off, so frames
+    // print nothing.
     bool build(const std::string& rom = std::string(TORVANE_ROM_DIR) + "/boot.bin") {
         char name[] = "/tmp/torvane_boot_XXXXXX";
         int fd = mkstemp(name);
@@ -78,6 +80,7 @@ public:
         build_log = con.capture_end();
         sh2a.VSR.fetch_and(uint16_t(~0x0080));
         sh2b.VSR.fetch_and(uint16_t(~0x0080));
+        rti.VSR.fetch_and(uint16_t(~0x0080));  // and the CD block's command log
         return true;
     }
 
@@ -100,7 +103,7 @@ public:
         sh2b.run(kSlice);
         rti.pass();
         if (!(rti.VSR.load() & 0x8000)) return false;
-        compose_frame();
+        if (compose) compose_frame();
         rti.VSR.fetch_and(uint16_t(~0x8000));
         ++frames;
         return true;
