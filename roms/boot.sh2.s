@@ -141,10 +141,13 @@ master:
 	bsr	slave_work		! the slave builds the pattern layer
 	nop
 
-	! Show both layers now that they are complete.
+	! Show the picture now that it is complete: both layers and the sprites.
 	mov.l	.Lbgon, r1
 	mov	#3, r0
 	mov.w	r0, @r1			! BGON: NBG0 and NBG1 on
+	mov.l	.Lptmr, r1
+	mov	#2, r0
+	mov.w	r0, @r1			! PTMR: VDP1 draws the command table every frame
 
 	! Open V-blank in, V-blank out and the SMPC, then take interrupts at any level.
 	mov.l	.Lscu_imr, r1
@@ -168,6 +171,7 @@ main_loop:
 .Lvars:		.long	VARS
 .Lscu_imr:	.long	SCU_IMR
 .Lbgon:		.long	VDP2_REG + 0x20
+.Lptmr:		.long	VDP1_REG + 0x04
 .Lstart_x:	.word	START_X
 .Lstart_y:	.word	START_Y
 .Lrun_mask:	.word	0xFFFF & ~((1 << 0) | (1 << 1) | (1 << 7))
@@ -650,7 +654,7 @@ fill_longs:
 ! ---- Data --------------------------------------------------------------------------------
 	.align	1
 ! VDP2 registers (offset, value). The layers are switched on (BGON) only once both
-! are complete.
+! are complete, together with VDP1's plotting.
 vdp2_regs:
 	.word	0x00, 0x8000		! TVMD: display on, 320 x 224
 	.word	0x0E, 0x0000		! RAMCTL: colour RAM mode 0, 1024 colours of 16 bits
@@ -676,7 +680,7 @@ vdp2_regs:
 vdp1_regs:
 	.word	0x00, 0x0000		! TVMR: 16-bit frame buffer, no rotation
 	.word	0x02, 0x0000		! FBCR: frame change on each field
-	.word	0x04, 0x0002		! PTMR: draw the command table every frame
+	.word	0x04, 0x0000		! PTMR: idle until the picture is complete
 	.word	0xFFFF
 
 ! 16-bit colours (bits 0-4 red, 5-9 green, 10-14 blue).

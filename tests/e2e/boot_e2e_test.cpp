@@ -214,7 +214,9 @@ TEST_F(BootE2E, GoShowsThePictureKeysMoveTheBallP1StopsTheMaster) {
 
     // The name over the bands, the ball at its start.
     Picture pic;
-    const bool shown = wait_picture(p, pic, [](const Picture& s) { return ball_x(s) >= 0; });
+    const bool shown = wait_picture(p, pic, [](const Picture& s) {
+        return ball_x(s) >= 0 && s.at(12, 41) == kTextRow1 && s.at(300, 200) == band(300, 200);
+    });
     ASSERT_TRUE(shown) << p.output();
     EXPECT_EQ(pic.at(12, 41), kTextRow1) << "the top bar of the T";
     EXPECT_EQ(pic.at(70, 50), band(70, 50)) << "the hole of the O";
