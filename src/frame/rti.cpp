@@ -12,6 +12,7 @@
 #include "scu/scu.h"
 #include "sh2/sh.h"
 #include "smpc/smpc.h"
+#include "host/surfaces.h"
 #include "vdp2/vdp2.h"
 
 RTI rti;

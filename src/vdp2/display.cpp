@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "frame/frame_probe.h"
 #include "frame/rti.h"
 #include "host/surfaces.h"
 #include "host/threads.h"
@@ -77,6 +78,7 @@ void compose_frame(const FRAME_DRAWER* drawer) {
     if (lpDDS4[0] && lpDDS4[1]) {
         dd_blt(0, &screen_rect, 1, &screen_rect, DDBLT_WAIT);
         window_port().present_frame(lpDDS4[0]->memory, w, h, lpDDS4[0]->pitch);
+        frame_probe(lpDDS4[0]->memory, w, h, lpDDS4[0]->pitch);
     }
 }
 

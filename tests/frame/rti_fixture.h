@@ -23,6 +23,7 @@
 #include "sh2/sh.h"
 #include "smpc/smpc.h"
 #include "smpc/vexs.h"
+#include "host/surfaces.h"
 #include "vdp2/vdp2.h"
 
 namespace rtitest {

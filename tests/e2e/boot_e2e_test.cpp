@@ -1,0 +1,257 @@
+// The real program, headless, with our boot program as its boot ROM: the monitor's g
+// starts it, the presented picture (dumped to a file through TORVANE_FRAME_DUMP) shows
+// the name over the colour bands with the ball at its start, a held arrow key (fed
+// through TORVANE_KEY_FILE) moves the ball, p1 stops the master and r shows sane
+// registers.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <poll.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#ifndef TORVANE_PROGRAM
+#define TORVANE_PROGRAM ""
+#endif
+#ifndef TORVANE_ROM_DIR
+#define TORVANE_ROM_DIR ""
+#endif
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// One presented picture, read back from the dump file.
+struct Picture {
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgb;
+    bool load(const std::string& file) {
+        std::ifstream in(file, std::ios::binary);
+        std::string magic;
+        int max = 0;
+        if (!(in >> magic >> w >> h >> max) || magic != "P6" || max != 255 || w <= 0 || h <= 0) return false;
+        in.get();
+        rgb.resize(size_t(w) * size_t(h) * 3);
+        return bool(in.read(reinterpret_cast<char*>(rgb.data()), std::streamsize(rgb.size())));
+    }
+    // 0xRRGGBB
+    uint32_t at(int x, int y) const {
+        const uint8_t* p = &rgb[(size_t(y) * size_t(w) + size_t(x)) * 3];
+        return uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+    }
+};
+
+constexpr uint32_t rgb5(int r, int g, int b) { return uint32_t(r << 3) << 16 | uint32_t(g << 3) << 8 | uint32_t(b << 3); }
+const uint32_t kTextRow1 = rgb5(31, 31, 27);  // second row of a letter cell
+const uint32_t kBand[8] = {rgb5(16, 2, 6),  rgb5(16, 8, 2), rgb5(12, 14, 2), rgb5(2, 12, 4),
+                           rgb5(2, 12, 14), rgb5(2, 6, 18), rgb5(8, 2, 18),  rgb5(14, 2, 14)};
+const uint32_t kBall = rgb5(4, 31, 4);
+constexpr int kStartX = 152, kStartY = 150;
+
+uint32_t band(int x, int y) { return kBand[((x / 8 + y / 8) / 4) & 7]; }
+
+// Left edge of the ball's bright middle on its centre row, or -1 when it is not there.
+int ball_x(const Picture& p) {
+    const int y = kStartY + 8;
+    for (int x = 0; x + 4 < p.w; ++x)
+        if (p.at(x, y) == kBall && p.at(x + 4, y) == kBall) return x;
+    return -1;
+}
+
+class Program {
+public:
+    Program(const std::string& dir, const std::vector<std::string>& extra_env) {
+        const std::string exe = dir + "/torvane";
+        std::filesystem::copy_file(TORVANE_PROGRAM, exe);
+        std::filesystem::permissions(exe, std::filesystem::perms::owner_all, std::filesystem::perm_options::add);
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e) {
+            std::string v = *e;
+            if (v.rfind("QT_QPA_PLATFORM=", 0) == 0 || v.rfind("DISPLAY=", 0) == 0 ||
+                v.rfind("WAYLAND_DISPLAY=", 0) == 0 || v.rfind("TORVANE_", 0) == 0)
+                continue;
+            env.push_back(v);
+        }
+        env.push_back("QT_QPA_PLATFORM=offscreen");
+        for (const auto& v : extra_env) env.push_back(v);
+        std::vector<char*> envp;
+        for (auto& v : env) envp.push_back(v.data());
+        envp.push_back(nullptr);
+        const std::string err = dir + "/stderr.txt";
+
+        int in[2], out[2];
+        if (pipe(in) != 0 || pipe(out) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(in[0], STDIN_FILENO);
+            dup2(out[1], STDOUT_FILENO);
+            int fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (fd >= 0) dup2(fd, STDERR_FILENO);
+            for (int f : {in[0], in[1], out[0], out[1]}) close(f);
+            if (chdir(dir.c_str()) != 0) _exit(120);
+            char* argv[] = {const_cast<char*>(exe.c_str()), nullptr};
+            execve(exe.c_str(), argv, envp.data());
+            _exit(121);
+        }
+        close(in[0]);
+        close(out[1]);
+        to_ = in[1];
+        from_ = out[0];
+        signal(SIGPIPE, SIG_IGN);
+    }
+    ~Program() {
+        if (to_ >= 0) close(to_);
+        if (from_ >= 0) close(from_);
+        if (pid_ > 0 && !reaped_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    bool started() const { return pid_ > 0; }
+
+    // Reads standard output for up to ms milliseconds (the program must never block on
+    // a full pipe). Returns false at the end of output.
+    bool pump(int ms) {
+        const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
+        for (;;) {
+            const int left = int(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
+            if (left <= 0) return true;
+            pollfd p{from_, POLLIN, 0};
+            const int r = poll(&p, 1, left);
+            if (r < 0 && errno == EINTR) continue;
+            if (r <= 0) return true;
+            char b[8192];
+            const ssize_t n = read(from_, b, sizeof b);
+            if (n <= 0) return false;
+            out_.append(b, size_t(n));
+        }
+    }
+    // Reads until the output holds text after position from.
+    bool wait_for(const std::string& text, size_t from = 0, int seconds = 60) {
+        const auto deadline = Clock::now() + std::chrono::seconds(seconds);
+        while (out_.find(text, from) == std::string::npos) {
+            if (Clock::now() > deadline || !pump(100)) return false;
+        }
+        return true;
+    }
+    void send(const std::string& text) { ASSERT_EQ(write(to_, text.data(), text.size()), ssize_t(text.size())); }
+    int finish() {
+        close(to_);
+        to_ = -1;
+        const auto deadline = Clock::now() + std::chrono::seconds(30);
+        int status = 0;
+        for (;;) {
+            pump(20);
+            if (waitpid(pid_, &status, WNOHANG) == pid_) break;
+            if (Clock::now() > deadline) return -1;
+        }
+        reaped_ = true;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    const std::string& output() const { return out_; }
+    size_t size() const { return out_.size(); }
+
+private:
+    pid_t pid_ = -1;
+    bool reaped_ = false;
+    int to_ = -1, from_ = -1;
+    std::string out_;
+};
+
+// The value printed after "name=" in a register dump that starts at from.
+uint32_t reg_value(const std::string& out, const std::string& name, size_t from) {
+    const size_t at = out.find(name + "=", from);
+    if (at == std::string::npos) return 0xDEADDEAD;
+    return uint32_t(std::strtoul(out.c_str() + at + name.size() + 1, nullptr, 16));
+}
+
+class BootE2E : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::string program = TORVANE_PROGRAM;
+        if (program.empty() || !std::filesystem::exists(program)) GTEST_SKIP() << "the program is not built";
+        char tmpl[] = "/tmp/torvane_boot_e2e_XXXXXX";
+        dir_ = mkdtemp(tmpl);
+        std::filesystem::copy_file(std::string(TORVANE_ROM_DIR) + "/boot.bin", dir_ + "/boot.bin");
+        std::ofstream(dir_ + "/torvane.ini") << "[system]\nversion_name=boot e2e\nqel_ipl=boot.bin\n";
+    }
+    void TearDown() override {
+        if (!dir_.empty()) std::filesystem::remove_all(dir_);
+    }
+
+    // Waits (reading the program's output meanwhile) for a dumped picture that passes test.
+    template <class Test>
+    bool wait_picture(Program& p, Picture& pic, Test test, int seconds = 60) {
+        const auto deadline = Clock::now() + std::chrono::seconds(seconds);
+        while (Clock::now() < deadline) {
+            if (!p.pump(50)) return false;
+            if (pic.load(dir_ + "/frame.ppm") && pic.w == 320 && pic.h == 224 && test(pic)) return true;
+        }
+        return false;
+    }
+
+    std::string dir_;
+};
+
+TEST_F(BootE2E, GoShowsThePictureKeysMoveTheBallP1StopsTheMaster) {
+    Program p(dir_, {"TORVANE_FRAME_DUMP=" + dir_ + "/frame.ppm", "TORVANE_KEY_FILE=" + dir_ + "/keys"});
+    ASSERT_TRUE(p.started());
+    ASSERT_TRUE(p.wait_for("SH2A>")) << p.output();
+    EXPECT_EQ(p.output().find("IPL file not found"), std::string::npos);
+    p.send("g\n");
+
+    // The name over the bands, the ball at its start.
+    Picture pic;
+    const bool shown = wait_picture(p, pic, [](const Picture& s) {
+        return ball_x(s) >= 0 && s.at(12, 41) == kTextRow1 && s.at(300, 200) == band(300, 200);
+    });
+    ASSERT_TRUE(shown) << p.output();
+    EXPECT_EQ(pic.at(12, 41), kTextRow1) << "the top bar of the T";
+    EXPECT_EQ(pic.at(70, 50), band(70, 50)) << "the hole of the O";
+    EXPECT_EQ(pic.at(300, 200), band(300, 200));
+    EXPECT_EQ(pic.at(kStartX + 8, kStartY + 8), kBall);
+    const int start = ball_x(pic);
+
+    // Hold RIGHT until the ball has moved, then let go.
+    std::ofstream(dir_ + "/keys") << "CD\n";
+    const bool moved = wait_picture(p, pic, [start](const Picture& s) { return ball_x(s) >= start + 20; });
+    std::filesystem::remove(dir_ + "/keys");
+    EXPECT_TRUE(moved) << "the ball follows the arrow key";
+    EXPECT_EQ(pic.at(12, 41), kTextRow1);
+
+    // p1 stops the master; two register dumps then agree, and show the program's state.
+    p.send("p1\n");
+    p.pump(300);
+    size_t from = p.size();
+    p.send("r\n");
+    ASSERT_TRUE(p.wait_for("VSR =", from)) << p.output().substr(from);
+    const uint32_t pc = reg_value(p.output(), "PC  ", from);
+    const uint32_t r15 = reg_value(p.output(), "R15 ", from);
+    EXPECT_EQ(reg_value(p.output(), "GBR ", from), 0x26000000u) << "the program's variables";
+    EXPECT_EQ(reg_value(p.output(), "VBR ", from), 0u);
+    EXPECT_LT(pc, 0x1000u) << "in the boot ROM";
+    EXPECT_GE(r15, 0x060F0000u);
+    EXPECT_LE(r15, 0x06100000u);
+    EXPECT_EQ(reg_value(p.output(), "VSR ", from) & 0x4000, 0u) << "run switch off";
+    from = p.size();
+    p.send("r\n");
+    ASSERT_TRUE(p.wait_for("VSR =", from));
+    EXPECT_EQ(reg_value(p.output(), "PC  ", from), pc) << "the master stands still";
+
+    p.send("q\n");
+    EXPECT_EQ(p.finish(), 0);
+}
+
+}  // namespace
