@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "bus/ipl.h"
 #include "bus/memory.h"
 
 class SH {
@@ -112,14 +113,20 @@ public:
         uint8_t* p = mem.page(a);
         if (p && (a & 0xFFFF) != 0xFFFF) [[likely]]
             return MEMORY::be16(p + (a & 0xFFFF));
+        // Code and constants in the boot ROM: the same bytes the bus's decode would
+        // give (the ROM has no side effects), without walking the decode each fetch.
+        if (!p && in_boot_rom(a) && (a & 0x7FFFF) != 0x7FFFF) return MEMORY::be16(ipl.mem + (a & 0x7FFFF));
         return mem.read2ba(CN, a);
     }
     uint32_t rd32(uint32_t a) {
         uint8_t* p = mem.page(a);
         if (p && (a & 0xFFFF) <= 0xFFFC) [[likely]]
             return MEMORY::be32(p + (a & 0xFFFF));
+        if (!p && in_boot_rom(a) && (a & 0x7FFFF) <= 0x7FFFC) return MEMORY::be32(ipl.mem + (a & 0x7FFFF));
         return mem.read4ba(CN, a);
     }
+    // 0x00000000-0x0007FFFF and its repeats at +0x10000000, +0x20000000, +0x30000000.
+    static bool in_boot_rom(uint32_t a) { return (a & 0xCFF80000u) == 0; }
     void wr8(uint32_t a, uint8_t v) {
         if (uint8_t* p = mem.page(a)) [[likely]] {
             p[a & 0xFFFF] = v;
