@@ -21,7 +21,19 @@ constexpr uint32_t PAGE_SIZE = 0x10000;
 // A request the library never finishes must not hold its thread for good.
 constexpr unsigned WAIT_LIMIT_MS = 60000;
 
-void zero(SRB_ExecSCSICmd& srb) { std::memset(&srb, 0, sizeof srb); }
+// A fresh request to the device at ha/id/lun: its flags, its data buffer and the length
+// of its command block; every other field zero.
+void request(SRB_ExecSCSICmd& srb, uint8_t ha, uint8_t id, uint8_t lun, uint8_t flags, uint8_t* buf,
+             uint32_t len, uint8_t cdb_len) {
+    std::memset(&srb, 0, sizeof srb);
+    srb.SRB_HaId = ha;
+    srb.SRB_Target = id;
+    srb.SRB_Lun = lun;
+    srb.SRB_Flags = flags;
+    srb.SRB_BufLen = len;
+    srb.SRB_BufPointer = buf;
+    srb.SRB_CDBLen = cdb_len;
+}
 
 }  // namespace
 
@@ -140,14 +152,7 @@ void CD::aspi_get_cd_stat() {
     if (!SendCommand) return;
 
     SRB_ExecSCSICmd srb;
-    zero(srb);
-    srb.SRB_HaId = cCD_HA;
-    srb.SRB_Target = cCD_ID;
-    srb.SRB_Lun = cCD_LUN;
-    srb.SRB_Flags = 0x18;
-    srb.SRB_BufLen = PAGE_SIZE;
-    srb.SRB_BufPointer = ASPIBUF;
-    srb.SRB_CDBLen = 6;  // TEST UNIT READY
+    request(srb, cCD_HA, cCD_ID, cCD_LUN, 0x18, ASPIBUF, PAGE_SIZE, 6);  // TEST UNIT READY
     uint8_t st = aspi_exec(srb, 1);
 
     if (st == SS_ERR && srb.SRB_TargStat == STATUS_CHKCOND && srb.SenseArea[0] == 0x70) {
@@ -166,14 +171,8 @@ void CD::aspi_get_cd_stat() {
     }
     if (st != SS_COMP) return;
 
-    zero(srb);
-    srb.SRB_HaId = cCD_HA;
-    srb.SRB_Target = cCD_ID;
-    srb.SRB_Lun = cCD_LUN;
-    srb.SRB_Flags = 0x08;
-    srb.SRB_BufLen = 0x1000;
-    srb.SRB_BufPointer = ASPIBUF;
-    srb.SRB_CDBLen = 10;  // READ SUB-CHANNEL, current position, LBA addresses
+    // READ SUB-CHANNEL, current position, LBA addresses
+    request(srb, cCD_HA, cCD_ID, cCD_LUN, 0x08, ASPIBUF, 0x1000, 10);
     srb.CDBByte[0] = 0x42;
     srb.CDBByte[2] = 0x40;
     srb.CDBByte[3] = 0x01;
@@ -198,14 +197,7 @@ void CD::aspi_device_serch() {
         for (unsigned id = 0; id < 8; ++id) {
             for (unsigned lun = 0; lun < 2; ++lun) {
                 SRB_ExecSCSICmd srb;
-                zero(srb);
-                srb.SRB_HaId = uint8_t(ha);
-                srb.SRB_Target = uint8_t(id);
-                srb.SRB_Lun = uint8_t(lun);
-                srb.SRB_Flags = 0x08;
-                srb.SRB_BufLen = 0x60;
-                srb.SRB_BufPointer = ASPIBUF;
-                srb.SRB_CDBLen = 6;  // INQUIRY, 96 bytes
+                request(srb, uint8_t(ha), uint8_t(id), uint8_t(lun), 0x08, ASPIBUF, 0x60, 6);  // INQUIRY, 96 bytes
                 srb.CDBByte[0] = 0x12;
                 srb.CDBByte[4] = 0x60;
                 uint8_t st = aspi_exec(srb, 10);
@@ -228,14 +220,7 @@ void CD::aspi_device_serch() {
 
 void CD::aspi_toc_view() {
     SRB_ExecSCSICmd srb;
-    zero(srb);
-    srb.SRB_HaId = cCD_HA;
-    srb.SRB_Target = cCD_ID;
-    srb.SRB_Lun = cCD_LUN;
-    srb.SRB_Flags = 0x08;
-    srb.SRB_BufLen = PAGE_SIZE;
-    srb.SRB_BufPointer = ASPIBUF;
-    srb.SRB_CDBLen = 10;  // READ TOC from track 0, LBA addresses
+    request(srb, cCD_HA, cCD_ID, cCD_LUN, 0x08, ASPIBUF, PAGE_SIZE, 10);  // READ TOC from track 0, LBA addresses
     srb.CDBByte[0] = 0x43;
     srb.CDBByte[7] = 0xFF;
     srb.CDBByte[8] = 0xFF;
@@ -257,14 +242,7 @@ void CD::aspi_toc_view() {
 
 void CD::aspi_sector_read(uint32_t addr) {
     SRB_ExecSCSICmd srb;
-    zero(srb);
-    srb.SRB_HaId = cCD_HA;
-    srb.SRB_Target = cCD_ID;
-    srb.SRB_Lun = cCD_LUN;
-    srb.SRB_Flags = 0x18;
-    srb.SRB_BufLen = PAGE_SIZE;
-    srb.SRB_BufPointer = ASPIBUF;
-    srb.SRB_CDBLen = 10;  // READ(10), one block
+    request(srb, cCD_HA, cCD_ID, cCD_LUN, 0x18, ASPIBUF, PAGE_SIZE, 10);  // READ(10), one block
     srb.CDBByte[0] = 0x28;
     srb.CDBByte[2] = uint8_t(addr >> 24);
     srb.CDBByte[3] = uint8_t(addr >> 16);
@@ -277,14 +255,7 @@ void CD::aspi_sector_read(uint32_t addr) {
 void CD::aspi_test() {
     uint8_t buffer[4096];
     SRB_ExecSCSICmd srb;
-    zero(srb);
-    srb.SRB_HaId = cCD_HA;
-    srb.SRB_Target = cCD_ID;
-    srb.SRB_Lun = cCD_LUN;
-    srb.SRB_Flags = 0x08;
-    srb.SRB_BufLen = 0x0FFF;
-    srb.SRB_BufPointer = buffer;
-    srb.SRB_CDBLen = 10;  // READ SUB-CHANNEL into a buffer of its own
+    request(srb, cCD_HA, cCD_ID, cCD_LUN, 0x08, buffer, 0x0FFF, 10);  // READ SUB-CHANNEL into a buffer of its own
     srb.CDBByte[0] = 0x42;
     srb.CDBByte[2] = 0x40;
     srb.CDBByte[3] = 0x01;

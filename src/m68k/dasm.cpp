@@ -82,14 +82,7 @@ void Line::column() const {
     unsigned words = ext_ / 2;
     uint32_t w[5];
     for (unsigned i = 0; i < words; ++i) w[i] = rd2(at_ + 2 * i);
-    const char* f = columns[words - 1];
-    switch (words) {
-    case 1: con.print(f, w[0]); break;
-    case 2: con.print(f, w[0], w[1]); break;
-    case 3: con.print(f, w[0], w[1], w[2]); break;
-    case 4: con.print(f, w[0], w[1], w[2], w[3]); break;
-    default: con.print(f, w[0], w[1], w[2], w[3], w[4]); break;
-    }
+    print_columns(w, words);
 }
 
 unsigned Line::emit(const char* row) {

@@ -3,6 +3,7 @@
 // taking its operands in operand order. Registers print in decimal, every other value
 // in upper-case hexadecimal.
 #pragma once
+#include <cstdint>
 
 namespace m68k_fmt {
 
@@ -87,6 +88,8 @@ extern const char* const movem_pieces[2][16];    // [0 every mode but -(An), 1 -
 
 // Opcode-word columns for 1-5 words, each 25 characters wide.
 extern const char* const columns[5];
+// Prints the column of the opcode words w[0] to w[words - 1] (words 1-5).
+void print_columns(const uint32_t* w, unsigned words);
 extern const char* const row_unknown;  // the disassembler's text for a word it cannot decode
 
 // Rows of the privileged instructions met in user state (the interpreter's only).

@@ -61,14 +61,7 @@ void trace_column(const MC68K& c, unsigned words) {
     if (words < 1) words = 1;
     if (words > 5) words = 5;
     for (unsigned i = 0; i < words; ++i) w[i] = rd16(c.PC + 2 * i);
-    const char* f = columns[words - 1];
-    switch (words) {
-    case 1: con.print(f, w[0]); break;
-    case 2: con.print(f, w[0], w[1]); break;
-    case 3: con.print(f, w[0], w[1], w[2]); break;
-    case 4: con.print(f, w[0], w[1], w[2], w[3]); break;
-    default: con.print(f, w[0], w[1], w[2], w[3], w[4]); break;
-    }
+    print_columns(w, words);
 }
 
 void trace_row(const char* row, const uint32_t* a) {

@@ -60,6 +60,7 @@ private:
     void wd();
     void wr();
     void we();
+    void enter(uint32_t addr, uint32_t value, int width);
 
     // Processor control.
     void c_c();
@@ -75,6 +76,7 @@ private:
     void r_sh(class SH& sh);
     void r_68k();
     void r_dsp();
+    bool r_value(const char* name);
     void i_sh(class SH& sh, uint8_t n);
     void i_68k(uint8_t n);
 };

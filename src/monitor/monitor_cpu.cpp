@@ -219,6 +219,19 @@ namespace {
 bool named(const char* text, const char* name) { return std::strncmp(text, name, std::strlen(name)) == 0; }
 }  // namespace
 
+// The value after register name in TP1 goes to TL1; a missing one gets the usage.
+bool MONITOR::r_value(const char* name) {
+    unsigned v;
+    if (monitor_scan(TP1 + std::strlen(name), "%8x", &v) != 1) {
+        char usage[16];
+        std::snprintf(usage, sizeof usage, "r %s 8X", name);
+        needs(usage);
+        return false;
+    }
+    TL1 = v;
+    return true;
+}
+
 void MONITOR::r_sh(SH& sh) {
     int n;
     unsigned v;
@@ -241,10 +254,7 @@ void MONITOR::r_sh(SH& sh) {
                                {"vbr", &SH::VBR}, {"vsr", nullptr}, {"mach", &SH::MACH}, {"macl", &SH::MACL}};
     for (const Row& row : rows) {
         if (!named(TP1, row.name)) continue;
-        char usage[16];
-        std::snprintf(usage, sizeof usage, "r %s 8X", row.name);
-        if (monitor_scan(TP1 + std::strlen(row.name), "%8x", &v) != 1) return needs(usage);
-        TL1 = v;
+        if (!r_value(row.name)) return;
         if (row.field)
             sh.*row.field = TL1;
         else
@@ -284,10 +294,7 @@ void MONITOR::r_68k() {
                         {"vsr", nullptr}};
     for (const Row& row : rows) {
         if (!named(TP1, row.name)) continue;
-        char usage[16];
-        std::snprintf(usage, sizeof usage, "r %s 8X", row.name);
-        if (monitor_scan(TP1 + std::strlen(row.name), "%8x", &v) != 1) return needs(usage);
-        TL1 = v;
+        if (!r_value(row.name)) return;
         if (row.field)
             *row.field = TL1;
         else if (row.name[0] == 's')
@@ -300,17 +307,12 @@ void MONITOR::r_68k() {
 }
 
 void MONITOR::r_dsp() {
-    unsigned v;
     if (named(TP1, "pc")) {
-        if (monitor_scan(TP1 + 2, "%8x", &v) != 1) return needs("r pc 8X");
-        TL1 = v;
-        scu_dsp.PC.store(uint8_t(TL1));
+        if (r_value("pc")) scu_dsp.PC.store(uint8_t(TL1));
         return;
     }
     if (named(TP1, "vsr")) {
-        if (monitor_scan(TP1 + 3, "%8x", &v) != 1) return needs("r vsr 8X");
-        TL1 = v;
-        scu_dsp.VSR.store(uint16_t(TL1));
+        if (r_value("vsr")) scu_dsp.VSR.store(uint16_t(TL1));
         return;
     }
     scu_dsp.stat();

@@ -79,44 +79,43 @@ void MONITOR::c_m() {
 
 // ---- enter --------------------------------------------------------------------------
 
+// Shows the old value of width bytes at addr and writes value there; a short or a long
+// must be aligned.
+void MONITOR::enter(uint32_t addr, uint32_t value, int width) {
+    if (addr & uint32_t(width - 1)) {
+        con.print(width == 2 ? "not short alignment\n" : "not long alignment\n");
+        return;
+    }
+    const uint32_t old = width == 1   ? mem.read1(CCN, addr)
+                         : width == 2 ? mem.read2ba(CCN, addr)
+                                      : mem.read4ba(CCN, addr);
+    con.print("%08" PRIX32 " %0*" PRIX32 " -> %0*" PRIX32 "\n", addr, 2 * width, old, 2 * width, value);
+    if (width == 1)
+        mem.write1(CCN, addr, uint8_t(value));
+    else if (width == 2)
+        mem.write2ba(CCN, addr, uint16_t(value));
+    else
+        mem.write4ba(CCN, addr, value);
+}
+
 void MONITOR::c_e() {
     unsigned a, v;
     switch (second()) {
-    case 'c': {  // ec A V: byte
+    case 'c':  // ec A V: byte
         if (monitor_scan(arg(2), "%8x %2x", &a, &v) != 2) return needs("ec 8X 2X");
         TL1 = a;
         TC1 = uint8_t(v);
-        const uint8_t old = mem.read1(CCN, TL1);
-        con.print("%08" PRIX32 " %02X -> %02X\n", TL1, unsigned(old), unsigned(TC1));
-        mem.write1(CCN, TL1, TC1);
-        return;
-    }
-    case 's': {  // es A V: short
+        return enter(TL1, TC1, 1);
+    case 's':  // es A V: short
         if (monitor_scan(arg(2), "%8x %4x", &a, &v) != 2) return needs("es 8X 4X");
         TL2 = a;
         TS1 = uint16_t(v);
-        if (TL2 & 1) {
-            con.print("not short alignment\n");
-            return;
-        }
-        const uint16_t old = mem.read2ba(CCN, TL2);
-        con.print("%08" PRIX32 " %04X -> %04X\n", TL2, unsigned(old), unsigned(TS1));
-        mem.write2ba(CCN, TL2, TS1);
-        return;
-    }
-    case 'l': {  // el A V: long
+        return enter(TL2, TS1, 2);
+    case 'l':  // el A V: long
         if (monitor_scan(arg(2), "%8x %8x", &a, &v) != 2) return needs("el 8X 8X");
         TL1 = a;
         TL2 = v;
-        if (TL1 & 3) {
-            con.print("not long alignment\n");
-            return;
-        }
-        const uint32_t old = mem.read4ba(CCN, TL1);
-        con.print("%08" PRIX32 " %08" PRIX32 " -> %08" PRIX32 "\n", TL1, old, TL2);
-        mem.write4ba(CCN, TL1, TL2);
-        return;
-    }
+        return enter(TL1, TL2, 4);
     default:
         unknown();
     }

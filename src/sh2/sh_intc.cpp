@@ -1,25 +1,16 @@
 // Interrupt controller registers: the priority nibbles ti0-ti7 (IPRA, IPRB) and the
 // vector registers. Interrupt acceptance reads them (sh_inter.cpp).
 #include "sh2/sh.h"
+#include "sh2/sh_split_reg.h"
 
 namespace {
 
 // 16-bit registers, also reachable a byte at a time.
-struct WordReg {
-    uint32_t addr;
-    uint16_t SH::*field;
-    const char* rd16;
-    const char* wr16;
-    const char* rd_hi;
-    const char* wr_hi;
-    const char* rd_lo;
-    const char* wr_lo;
-};
 #define INTC_WORD(addr, name)                                                             \
     {addr, &SH::name, "\t" #name " > %04X\n", "\t" #name " < %04X\n",                    \
      "\t" #name "(high) > %02X\n", "\t" #name "(high) < %02X\n", "\t" #name "(low ) > %02X\n", \
      "\t" #name "(low ) < %02X\n"}
-const WordReg kWords[] = {
+const SplitReg<uint16_t> kWords[] = {
     INTC_WORD(0xFFFFFE62, INTC_VCRA),   INTC_WORD(0xFFFFFE64, INTC_VCRB),
     INTC_WORD(0xFFFFFE66, INTC_VCRC),   INTC_WORD(0xFFFFFE68, INTC_VCRD),
     INTC_WORD(0xFFFFFEE0, INTC_ICR),    INTC_WORD(0xFFFFFEE4, INTC_VCRWDT),
@@ -47,28 +38,9 @@ const char* const kPrioText[2][6] = {
 }  // namespace
 
 bool SH::onchip_intc(uint32_t a, int w, bool write, uint32_t& d) {
-    for (const WordReg& r : kWords) {
-        uint16_t& f = this->*r.field;
-        if (w == 2 && a == r.addr) {
-            if (write) {
-                trace(r.wr16, d);
-                f = uint16_t(d);
-            } else {
-                d = f;
-                trace(r.rd16, d);
-            }
-            return true;
-        }
-        if (w == 1 && (a == r.addr || a == r.addr + 1)) {
-            const bool hi = a == r.addr;
-            const int shift = hi ? 8 : 0;
-            if (write) {
-                trace(hi ? r.wr_hi : r.wr_lo, d);
-                f = uint16_t((f & ~(0xFF << shift)) | ((d & 0xFF) << shift));
-            } else {
-                d = (f >> shift) & 0xFFu;
-                trace(hi ? r.rd_hi : r.rd_lo, d);
-            }
+    for (const auto& r : kWords) {
+        if (const char* text = split_reg_access(*this, r, a, w, write, d)) {
+            trace(text, d);
             return true;
         }
     }

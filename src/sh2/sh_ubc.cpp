@@ -1,18 +1,14 @@
 // User break controller: storage only, nothing compares against it.
 #include "sh2/sh.h"
+#include "sh2/sh_split_reg.h"
 
 namespace {
 
 // 32-bit registers, also reachable a half at a time.
-struct LongReg {
-    uint32_t addr;
-    uint32_t SH::*field;
-    const char *rd, *wr, *rd_hi, *wr_hi, *rd_lo, *wr_lo;
-};
 #define UBC_LONG(addr, name)                                                                   \
     {addr, &SH::name, "\t" #name " > %08X\n", "\t" #name " < %08X\n", "\t" #name "(high) > %04X\n", \
      "\t" #name "(high) < %04X\n", "\t" #name "(low ) > %04X\n", "\t" #name "(low ) < %04X\n"}
-const LongReg kLongs[] = {
+const SplitReg<uint32_t> kLongs[] = {
     UBC_LONG(0xFFFFFF40, UBC_BARA), UBC_LONG(0xFFFFFF44, UBC_BAMRA),
     UBC_LONG(0xFFFFFF60, UBC_BARB), UBC_LONG(0xFFFFFF64, UBC_BAMRB),
     UBC_LONG(0xFFFFFF70, UBC_BDRB), UBC_LONG(0xFFFFFF74, UBC_BDMRB),
@@ -35,28 +31,9 @@ const WordReg kWords[] = {
 }  // namespace
 
 bool SH::onchip_ubc(uint32_t a, int w, bool write, uint32_t& d) {
-    for (const LongReg& r : kLongs) {
-        uint32_t& f = this->*r.field;
-        if (w == 4 && a == r.addr) {
-            if (write) {
-                trace(r.wr, d);
-                f = d;
-            } else {
-                d = f;
-                trace(r.rd, d);
-            }
-            return true;
-        }
-        if (w == 2 && (a == r.addr || a == r.addr + 2)) {
-            const bool hi = a == r.addr;
-            const int shift = hi ? 16 : 0;
-            if (write) {
-                trace(hi ? r.wr_hi : r.wr_lo, d);
-                f = (f & ~(0xFFFFu << shift)) | ((d & 0xFFFFu) << shift);
-            } else {
-                d = (f >> shift) & 0xFFFFu;
-                trace(hi ? r.rd_hi : r.rd_lo, d);
-            }
+    for (const auto& r : kLongs) {
+        if (const char* text = split_reg_access(*this, r, a, w, write, d)) {
+            trace(text, d);
             return true;
         }
     }

@@ -5,29 +5,19 @@
 // registers.
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <chrono>
-#include <csignal>
-#include <cstdio>
+#include <cstdint>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <poll.h>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
-#ifndef TORVANE_PROGRAM
-#define TORVANE_PROGRAM ""
-#endif
+#include "program_runner.h"
+
 #ifndef TORVANE_ROM_DIR
 #define TORVANE_ROM_DIR ""
 #endif
-
-extern char** environ;
 
 namespace {
 
@@ -70,105 +60,7 @@ int ball_x(const Picture& p) {
     return -1;
 }
 
-class Program {
-public:
-    Program(const std::string& dir, const std::vector<std::string>& extra_env) {
-        const std::string exe = dir + "/torvane";
-        std::filesystem::copy_file(TORVANE_PROGRAM, exe);
-        std::filesystem::permissions(exe, std::filesystem::perms::owner_all, std::filesystem::perm_options::add);
-        std::vector<std::string> env;
-        for (char** e = environ; *e; ++e) {
-            std::string v = *e;
-            if (v.rfind("QT_QPA_PLATFORM=", 0) == 0 || v.rfind("DISPLAY=", 0) == 0 ||
-                v.rfind("WAYLAND_DISPLAY=", 0) == 0 || v.rfind("TORVANE_", 0) == 0)
-                continue;
-            env.push_back(v);
-        }
-        env.push_back("QT_QPA_PLATFORM=offscreen");
-        for (const auto& v : extra_env) env.push_back(v);
-        std::vector<char*> envp;
-        for (auto& v : env) envp.push_back(v.data());
-        envp.push_back(nullptr);
-        const std::string err = dir + "/stderr.txt";
-
-        int in[2], out[2];
-        if (pipe(in) != 0 || pipe(out) != 0) return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(in[0], STDIN_FILENO);
-            dup2(out[1], STDOUT_FILENO);
-            int fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (fd >= 0) dup2(fd, STDERR_FILENO);
-            for (int f : {in[0], in[1], out[0], out[1]}) close(f);
-            if (chdir(dir.c_str()) != 0) _exit(120);
-            char* argv[] = {const_cast<char*>(exe.c_str()), nullptr};
-            execve(exe.c_str(), argv, envp.data());
-            _exit(121);
-        }
-        close(in[0]);
-        close(out[1]);
-        to_ = in[1];
-        from_ = out[0];
-        signal(SIGPIPE, SIG_IGN);
-    }
-    ~Program() {
-        if (to_ >= 0) close(to_);
-        if (from_ >= 0) close(from_);
-        if (pid_ > 0 && !reaped_) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    bool started() const { return pid_ > 0; }
-
-    // Reads standard output for up to ms milliseconds (the program must never block on
-    // a full pipe). Returns false at the end of output.
-    bool pump(int ms) {
-        const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
-        for (;;) {
-            const int left = int(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
-            if (left <= 0) return true;
-            pollfd p{from_, POLLIN, 0};
-            const int r = poll(&p, 1, left);
-            if (r < 0 && errno == EINTR) continue;
-            if (r <= 0) return true;
-            char b[8192];
-            const ssize_t n = read(from_, b, sizeof b);
-            if (n <= 0) return false;
-            out_.append(b, size_t(n));
-        }
-    }
-    // Reads until the output holds text after position from.
-    bool wait_for(const std::string& text, size_t from = 0, int seconds = 60) {
-        const auto deadline = Clock::now() + std::chrono::seconds(seconds);
-        while (out_.find(text, from) == std::string::npos) {
-            if (Clock::now() > deadline || !pump(100)) return false;
-        }
-        return true;
-    }
-    void send(const std::string& text) { ASSERT_EQ(write(to_, text.data(), text.size()), ssize_t(text.size())); }
-    int finish() {
-        close(to_);
-        to_ = -1;
-        const auto deadline = Clock::now() + std::chrono::seconds(30);
-        int status = 0;
-        for (;;) {
-            pump(20);
-            if (waitpid(pid_, &status, WNOHANG) == pid_) break;
-            if (Clock::now() > deadline) return -1;
-        }
-        reaped_ = true;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    const std::string& output() const { return out_; }
-    size_t size() const { return out_.size(); }
-
-private:
-    pid_t pid_ = -1;
-    bool reaped_ = false;
-    int to_ = -1, from_ = -1;
-    std::string out_;
-};
+using Program = e2e::ProgramRunner;
 
 // The value printed after "name=" in a register dump that starts at from.
 uint32_t reg_value(const std::string& out, const std::string& name, size_t from) {
@@ -182,10 +74,9 @@ protected:
     void SetUp() override {
         const std::string program = TORVANE_PROGRAM;
         if (program.empty() || !std::filesystem::exists(program)) GTEST_SKIP() << "the program is not built";
-        char tmpl[] = "/tmp/torvane_boot_e2e_XXXXXX";
-        dir_ = mkdtemp(tmpl);
+        dir_ = e2e::make_dir("boot");
         std::filesystem::copy_file(std::string(TORVANE_ROM_DIR) + "/boot.bin", dir_ + "/boot.bin");
-        std::ofstream(dir_ + "/torvane.ini") << "[system]\nversion_name=boot e2e\nqel_ipl=boot.bin\n";
+        e2e::write_file(dir_ + "/torvane.ini", "[system]\nversion_name=boot e2e\nqel_ipl=boot.bin\n");
     }
     void TearDown() override {
         if (!dir_.empty()) std::filesystem::remove_all(dir_);
@@ -206,7 +97,8 @@ protected:
 };
 
 TEST_F(BootE2E, GoShowsThePictureKeysMoveTheBallP1StopsTheMaster) {
-    Program p(dir_, {"TORVANE_FRAME_DUMP=" + dir_ + "/frame.ppm", "TORVANE_KEY_FILE=" + dir_ + "/keys"});
+    Program p(dir_, dir_,
+              {"TORVANE_FRAME_DUMP=" + dir_ + "/frame.ppm", "TORVANE_KEY_FILE=" + dir_ + "/keys"});
     ASSERT_TRUE(p.started());
     ASSERT_TRUE(p.wait_for("SH2A>")) << p.output();
     EXPECT_EQ(p.output().find("IPL file not found"), std::string::npos);
@@ -251,6 +143,7 @@ TEST_F(BootE2E, GoShowsThePictureKeysMoveTheBallP1StopsTheMaster) {
     EXPECT_EQ(reg_value(p.output(), "PC  ", from), pc) << "the master stands still";
 
     p.send("q\n");
+    p.close_input();
     EXPECT_EQ(p.finish(), 0);
 }
 

@@ -9,25 +9,18 @@
 #include <QMenuBar>
 #include <QThread>
 #include <atomic>
-#include <cstdlib>
 #include <set>
 #include <thread>
 #include <vector>
 
 #include "frame/frame.h"
 #include "gui/gui.h"
+#include "qt_fixture.h"
 
 namespace {
 
-class GuiTest : public ::testing::Test {
+class GuiTest : public QtFixture {
 protected:
-    static void SetUpTestSuite() {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        static int argc = 1;
-        static char name[] = "test_gui";
-        static char* argv[] = {name, nullptr};
-        if (!QApplication::instance()) new QApplication(argc, argv);
-    }
     void SetUp() override {
         port_ = new QtWindowPort;
         // The frame's procedures stay out of it: each test puts in what it watches.
@@ -41,9 +34,6 @@ protected:
         set_key_hook(nullptr);
         delete port_;
         szVersion.clear();
-    }
-    static void settle() {
-        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
     }
     QtWindowPort* port_ = nullptr;
     int splash_up_ = 0, shown_ = 0, closes_ = 0;

@@ -6,24 +6,17 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QWidget>
-#include <cstdlib>
 
 #include "gui/gui.h"
 #include "host/console.h"
 #include "host/keys.h"
 #include "smpc/smpc.h"
+#include "qt_fixture.h"
 
 namespace {
 
-class KeysWindow : public ::testing::Test {
+class KeysWindow : public QtFixture {
 protected:
-    static void SetUpTestSuite() {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        static int argc = 1;
-        static char name[] = "test_gui";
-        static char* argv[] = {name, nullptr};
-        if (!QApplication::instance()) new QApplication(argc, argv);
-    }
     void SetUp() override {
         port_ = new QtWindowPort;  // activation goes to the frame's procedure
         port_->on_splash_up = [] {};
@@ -46,9 +39,7 @@ protected:
         delete other_;
         delete port_;
     }
-    static void settle() {
-        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-    }
+    static void settle() { QtFixture::settle(5); }
     static void activate(QWidget* w) {
         w->show();
         w->activateWindow();

@@ -20,6 +20,7 @@
 #include "host/console.h"
 #include "host/profile.h"
 #include "host/threads.h"
+#include "qt_fixture.h"
 
 class MenuPort : public QtWindowPort {
 public:
@@ -42,15 +43,8 @@ public:
     int dialogs = 0;
 };
 
-class MenuFixture : public ::testing::Test {
+class MenuFixture : public QtFixture {
 protected:
-    static void SetUpTestSuite() {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        static int argc = 1;
-        static char name[] = "test_gui";
-        static char* argv[] = {name, nullptr};
-        if (!QApplication::instance()) new QApplication(argc, argv);
-    }
     void SetUp() override {
         frame_reset();
         char tmpl[] = "/tmp/torvane_menu_XXXXXX";
@@ -79,9 +73,6 @@ protected:
         std::system(("rm -rf " + dir).c_str());
     }
 
-    static void settle() {
-        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
-    }
     static void put(const std::string& path, const std::string& bytes) {
         std::ofstream(path, std::ios::binary) << bytes;
     }
