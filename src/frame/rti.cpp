@@ -109,10 +109,14 @@ void RTI::interrupt_loop() {
             last = now;
         }
         pass(now);
-        if (++still < still_passes_before_sleep)
+        // The count of still passes stops at the limit, so a master stopped for weeks
+        // cannot overflow it.
+        if (still < still_passes_before_sleep) {
+            ++still;
             std::this_thread::yield();
-        else
+        } else {
             thread_pause(ROLE_RTI, 1);
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "frame/rti_words.h"
 #include "host/console.h"
 #include "host/keys.h"
 
@@ -39,34 +40,39 @@ uint8_t VEXS::read(uint32_t addr) {
         for (int bit = 0; bit < 8; ++bit) v |= static_cast<uint8_t>(released(keys, map[bit]) << bit);
         return v;
     }
+    // The latches are shared by both SH-2s and the monitor: each is read and written
+    // whole, and port 3 is built aside and stored once, so a reader never sees half of it.
     if (port == 3) {
-        r[3] = w[3] & 0xFC;
+        uint8_t v = word::load(w[3]) & 0xFC;
         if (read_keyboard(keys))
-            r[3] |= static_cast<uint8_t>(released(keys, KEY_9) | released(keys, KEY_0) << 1);
+            v |= static_cast<uint8_t>(released(keys, KEY_9) | released(keys, KEY_0) << 1);
         else
-            r[3] |= 0x03;
-        return r[3];
+            v |= 0x03;
+        word::store(r[3], v);
+        return v;
     }
-    if (port <= 6) return r[port];
-    r[port] = test;
-    return r[port];
+    if (port <= 6) return word::load(r[port]);
+    uint8_t v = test;
+    word::store(r[port], v);
+    return v;
 }
 
 void VEXS::write(uint32_t addr, uint8_t data) {
     unsigned port = (addr >> 1) & 0xFF;
-    uint8_t w8 = w[8];
+    uint8_t w8 = word::load(w[8]);
     if (port == 3) {
-        r[3] = data;
+        word::store(r[3], data);
     } else if (port == 4) {
-        if ((w8 & 0x60) == 0x60) r[6] = data;
-        if (w8 & 0x20) r[5] = data;
+        if ((w8 & 0x60) == 0x60) word::store(r[6], data);
+        if (w8 & 0x20) word::store(r[5], data);
     } else if (port == 5) {
-        if (w8 & 0x10) r[4] = data;
+        if (w8 & 0x10) word::store(r[4], data);
     }
-    w[port] = data;
+    word::store(w[port], data);
 }
 
 void VEXS::stat() {
     con.print("r(07 0E 11) w(07 0E 11)\n");
-    con.print("  %02X %02X %02X    %02X %02X %02X\n", r[3], r[7], r[8], w[3], w[7], w[8]);
+    con.print("  %02X %02X %02X    %02X %02X %02X\n", word::load(r[3]), word::load(r[7]), word::load(r[8]),
+              word::load(w[3]), word::load(w[7]), word::load(w[8]));
 }
