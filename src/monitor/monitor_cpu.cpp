@@ -8,6 +8,7 @@
 
 #include "bus/memory.h"
 #include "frame/rti.h"
+#include "frame/rti_words.h"
 #include "host/console.h"
 #include "host/threads.h"
 #include "m68k/mc68k.h"
@@ -51,7 +52,7 @@ bool on_breakpoints(uint8_t ccn, F&& f) {
 // sees its run switch also sees the count it is to run.
 template <class P>
 void start(P& p, uint32_t count) {
-    p.TTC = count;
+    word::store(p.TTC, count);  // the SMPC writes the SH-2 counts from its own thread
     p.VSR.fetch_or(CPU_ACTIVE);
 }
 
@@ -94,8 +95,8 @@ void MONITOR::c_c() {
 
 void MONITOR::c_p() {
     switch (second()) {
-    case '1': sh2a.TTC = 1; sh2a.VSR.fetch_xor(CPU_ACTIVE); return;
-    case '2': sh2b.TTC = 1; sh2b.VSR.fetch_xor(CPU_ACTIVE); return;
+    case '1': word::store(sh2a.TTC, 1); sh2a.VSR.fetch_xor(CPU_ACTIVE); return;
+    case '2': word::store(sh2b.TTC, 1); sh2b.VSR.fetch_xor(CPU_ACTIVE); return;
     case '3': m68k.TTC = 1; m68k.VSR.fetch_xor(CPU_ACTIVE); return;
     case '4': scu_dsp.TTC = 1; scu_dsp.VSR.fetch_xor(CPU_ACTIVE); return;
     case '5': return;  // DSP2: nothing to switch

@@ -66,6 +66,13 @@ void MONITOR::c_m() {
             con.print("%04X is not allocated\n", unsigned(TS1));
             return;
         }
+        // A mirror is freed through the page that holds its data; the CD transfer page
+        // stands at an index whose home page may be absent.
+        const uint16_t home = mem.shadow_oa(TS1);
+        if (!mem.page(uint32_t(home) << 16)) {
+            con.print("%04X: its home page %04X is not allocated, nothing freed\n", unsigned(TS1), unsigned(home));
+            return;
+        }
         mem.mdelete(TS1);
         return;
     }

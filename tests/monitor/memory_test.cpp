@@ -105,6 +105,14 @@ TEST_F(MemoryCmdTest, PageFree) {
     EXPECT_NE(mem.page(0x00200000), nullptr);
     run("mf 0020");
     EXPECT_NE(mem.page(0x00200000), nullptr);
+    // The CD transfer page is mapped at DFFF, but its home page 8000 is absent.
+    EXPECT_EQ(run("mf dfff"), "DFFF: its home page 8000 is not allocated, nothing freed\n");
+    EXPECT_NE(mem.page(0xDFFF0000), nullptr);
+    // A mirror frees the page that holds its data.
+    run("ma 8000");
+    EXPECT_EQ(run("mf 9abc"), "");
+    EXPECT_EQ(mem.page(0x80000000), nullptr);
+    EXPECT_NE(mem.page(0xDFFF0000), nullptr);
 }
 
 TEST_F(MemoryCmdTest, PageList) {
