@@ -287,6 +287,8 @@ TEST_F(InstrTest, LoadsSignExtendAndPostIncrementRules) {
         {"MOV.W @R2+,R1", 0x6125, 0, DATA, 0xFFFF80F0, DATA + 2},
         {"MOV.L @R2+,R1", 0x6126, 0, DATA, 0x80F08001, DATA + 4},
         {"MOV.L @R1+,R1 keeps the load", 0x6116, DATA, 0, 0x80F08001, 0},
+        {"MOV.B @R1+,R1 keeps the load", 0x6114, DATA, 0, 0xFFFFFF80, 0},
+        {"MOV.W @R1+,R1 keeps the load", 0x6115, DATA, 0, 0xFFFF80F0, 0},
         {"MOV.L @(4,R2),R1", 0x5121, 0, DATA - 4, 0x80F08001, DATA - 4},
         {"MOV.W @(2,R2),R0", 0x8521, 0, DATA, 0, DATA},
     };
