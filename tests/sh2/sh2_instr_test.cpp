@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "sh2_fixture.h"
@@ -225,6 +226,38 @@ TEST_F(InstrTest, Div1SequenceMatchesHostDivision) {
     }
 }
 
+// Signed 32-bit division R1 / R0 by the published DIV0S/DIV1 sequence: the dividend
+// is sign-extended into R2:R1 and taken to one's complement, 32 ROTCL/DIV1 steps, and
+// the quotient back to two's complement with ADDC. Quotient in R1.
+TEST_F(InstrTest, Div0sSequenceMatchesHostSignedDivision) {
+    std::vector<uint16_t> prog = {0x6313, 0x4324, 0x322A, 0x233A, 0x313A, 0x2207};
+    // MOV R1,R3; ROTCL R3; SUBC R2,R2; XOR R3,R3; SUBC R3,R1; DIV0S R0,R2
+    for (int i = 0; i < 32; ++i) prog.insert(prog.end(), {0x4124, 0x3204});  // ROTCL R1; DIV1 R0,R2
+    prog.insert(prog.end(), {0x4124, 0x313E, 0x000B, 0x0009});  // ROTCL R1; ADDC R3,R1; RTS; NOP
+    for (size_t i = 0; i < prog.size(); ++i) put16(BASE + 2 * uint32_t(i), prog[i]);
+    const uint32_t halt = BASE + 0x1000;
+    std::vector<std::pair<int32_t, int32_t>> cases = {
+        {100, 7}, {-100, 7}, {100, -7}, {-100, -7}, {7, 100}, {-7, 100}, {-6, 3}, {6, -3},
+        {-6, -3}, {INT32_MIN, 1}, {INT32_MIN, 3}, {INT32_MAX, -1}, {INT32_MAX, INT32_MIN}, {-1, 1},
+    };
+    std::mt19937 rng(5);
+    for (int i = 0; i < 200; ++i) {
+        int32_t d = int32_t(rng()) >> (rng() % 31);
+        cases.push_back({int32_t(rng()) >> (rng() % 31), d ? d : 1});
+    }
+    for (auto [n, d] : cases) {
+        if (n == INT32_MIN && d == -1) continue;
+        sh.PC = BASE;
+        sh.PR = halt;
+        sh.R[0] = uint32_t(d);
+        sh.R[1] = uint32_t(n);
+        sh.SR = 0;
+        for (int i = 0; i < 100 && sh.PC != halt; ++i) sh.step();
+        ASSERT_EQ(sh.PC, halt);
+        EXPECT_EQ(int32_t(sh.R[1]), n / d) << n << " / " << d;
+    }
+}
+
 TEST_F(InstrTest, Div0SetsQMAndT) {
     struct Case { uint16_t code; uint32_t rn, rm, sr_out; } cases[] = {
         {0x2127, 0x80000000, 0, 0x100 | 1},   // DIV0S: Q=1, M=0, T=1
@@ -254,6 +287,8 @@ TEST_F(InstrTest, LoadsSignExtendAndPostIncrementRules) {
         {"MOV.W @R2+,R1", 0x6125, 0, DATA, 0xFFFF80F0, DATA + 2},
         {"MOV.L @R2+,R1", 0x6126, 0, DATA, 0x80F08001, DATA + 4},
         {"MOV.L @R1+,R1 keeps the load", 0x6116, DATA, 0, 0x80F08001, 0},
+        {"MOV.B @R1+,R1 keeps the load", 0x6114, DATA, 0, 0xFFFFFF80, 0},
+        {"MOV.W @R1+,R1 keeps the load", 0x6115, DATA, 0, 0xFFFF80F0, 0},
         {"MOV.L @(4,R2),R1", 0x5121, 0, DATA - 4, 0x80F08001, DATA - 4},
         {"MOV.W @(2,R2),R0", 0x8521, 0, DATA, 0, DATA},
     };
