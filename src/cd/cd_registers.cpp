@@ -102,10 +102,12 @@ uint16_t CD::read2(uint32_t addr, uint16_t CPU_VSR) {
     case 0x0020: return cr3.load();
     case 0x0024: return cr4.load();
     case 0x8000: {
-        // Data port: the transfer page, word by word (0xDFFF0000 + cursor).
+        // Data port: the transfer page, word by word (0xDFFF0000 + cursor). With the
+        // trace on, the word is read once for the line and then once more for the port.
         uint32_t at = trns_addr.fetch_add(2);
+        if (CPU_VSR & 0x0080)
+            con.print("\tCD\tDTR\t>%04X\n", unsigned(mem.read2ba(0, at - 0x20010000u)));
         uint16_t word = mem.read2ba(0, at - 0x20010000u);
-        if (CPU_VSR & 0x0080) con.print("\tCD\tDTR\t>%04X\n", unsigned(word));
         tmp_s1.store(word);
         return word;
     }

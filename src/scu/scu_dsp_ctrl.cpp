@@ -112,10 +112,14 @@ void SCU_DSP::lps(bool trace) {
     lps_depth--;
 }
 
-// END / ENDI: the program stops; ENDI also sets the I flag. No interrupt is raised.
+// END / ENDI: the program stops; ENDI also sets the I flag, END leaves it as it is.
+// No interrupt is raised.
 void SCU_DSP::end(bool interrupt_flag, bool trace) {
     if (trace) con.print(interrupt_flag ? "ENDI\n" : "END\n");
     advance_pc();
-    set_flags(PCP_EX | PCP_I, interrupt_flag ? PCP_I : 0);
+    if (interrupt_flag)
+        set_flags(PCP_EX | PCP_I, PCP_I);
+    else
+        set_flags(PCP_EX, 0);
     notify_state();
 }

@@ -196,6 +196,10 @@ TEST_F(CdFixture, DataPortRunsOnPastThePageIntoWhatTheBusDecodes) {
     con.capture_begin();
     EXPECT_EQ(mem.read2ba(1, 0x25898000), 0xFFFF);
     EXPECT_EQ(con.capture_end(), "\t<DEVICE>\tR2\tE0000000\n");
+    sh2a.VSR = 0x0080;  // traced, the port reads its word once for the line and once to hand out
+    con.capture_begin();
+    EXPECT_EQ(mem.read2ba(1, 0x25898000), 0xFFFF);
+    EXPECT_EQ(con.capture_end(), "\t<DEVICE>\tR2\tE0000002\n\tCD\tDTR\t>FFFF\n\t<DEVICE>\tR2\tE0000002\n");
 }
 
 }  // namespace

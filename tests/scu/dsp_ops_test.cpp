@@ -322,6 +322,8 @@ const Case CASES[] = {
      [](SCU_DSP& d) { EXPECT_EQ(d.PCP.load(), 0x00040000u); EXPECT_EQ(d.PC.load(), 0x11); }, "ENDI\n"},
     {"END keeps the flags", [](SCU_DSP& d) { d.PCP = 0x00F10000; }, 0xF0000000,
      [](SCU_DSP& d) { EXPECT_EQ(d.PCP.load(), 0x00F00000u); EXPECT_EQ(d.PC.load(), 0x11); }, "END\n"},
+    {"END leaves the I flag as the host set it", [](SCU_DSP& d) { d.PCP = 0x00050000; }, 0xF0000000,
+     [](SCU_DSP& d) { EXPECT_EQ(d.PCP.load(), 0x00040000u); EXPECT_EQ(d.PC.load(), 0x11); }, "END\n"},
 };
 
 class DspOpsTest : public ScuTest, public ::testing::WithParamInterface<Case> {};
