@@ -81,7 +81,10 @@ inline void MC68K::decode_step(uint16_t code) {
     handlers[decode_ids[code]](*this, code);
 }
 
+// The same test as a call of its own: it reads the switch word itself, since no step
+// has taken a snapshot of it for this call.
 uint8_t MC68K::interrupt() {
+    vsr_snap = VSR.load(std::memory_order_relaxed);
     if (ICR != 0) {
         --ICR;
         return 0;

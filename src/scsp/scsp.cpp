@@ -1,6 +1,8 @@
 // Sound-chip register file and its traces.
 #include "scsp/scsp.h"
 
+#include <atomic>
+
 #include "host/console.h"
 
 SCSP scsp;
@@ -8,6 +10,13 @@ SCSP scsp;
 namespace {
 
 inline uint32_t at(uint32_t addr, uint32_t i) { return (addr + i) & 0xFFF; }
+
+// The time base sets timer and pending bits in these bytes from its own thread, so
+// every byte is read and written whole, and a clear never writes back a stale byte.
+inline uint8_t ld(uint8_t* reg, uint32_t i) { return std::atomic_ref<uint8_t>(reg[i]).load(std::memory_order_relaxed); }
+inline void st(uint8_t* reg, uint32_t i, uint32_t v) {
+    std::atomic_ref<uint8_t>(reg[i]).store(uint8_t(v), std::memory_order_relaxed);
+}
 
 bool in(uint32_t a, uint32_t lo, uint32_t hi) { return a >= lo && a <= hi; }
 
@@ -28,7 +37,7 @@ void write_region_line(uint32_t a, uint32_t data, int digits) {
 
 uint16_t SCSP::read2(uint32_t addr, uint16_t vsr) {
     addr &= 0xFFF;
-    uint16_t v = uint16_t(reg[addr] << 8 | reg[at(addr, 1)]);
+    uint16_t v = uint16_t(ld(reg, addr) << 8 | ld(reg, at(addr, 1)));
     if (vsr & 0x80) {
         if (addr < 0x400) con.print("\tSCSP_Slot(%u)+%02X > %04X\n", addr >> 5, addr & 0x1F, unsigned(v));
         else if (addr != 0x420) con.print("\tSCSP_(%04X) > %04X\n", addr, unsigned(v));
@@ -38,8 +47,8 @@ uint16_t SCSP::read2(uint32_t addr, uint16_t vsr) {
 
 uint32_t SCSP::read4(uint32_t addr, uint16_t vsr) {
     addr &= 0xFFF;
-    uint32_t v = uint32_t(reg[addr]) << 24 | uint32_t(reg[at(addr, 1)]) << 16 | uint32_t(reg[at(addr, 2)]) << 8 |
-                 reg[at(addr, 3)];
+    uint32_t v = uint32_t(ld(reg, addr)) << 24 | uint32_t(ld(reg, at(addr, 1))) << 16 |
+                 uint32_t(ld(reg, at(addr, 2))) << 8 | ld(reg, at(addr, 3));
     if (vsr & 0x80) {
         if (in(addr, 0xC00, 0xDFF)) con.print("\tSCSP_DSP_TMP(%04X) > %08X\n", addr, v);
         else con.print("\tSCSP_(%04X) > %08X\n", addr, v);
@@ -64,7 +73,7 @@ void SCSP::write1(uint32_t addr, uint8_t data, uint16_t vsr) {
             con.print("\tSCSP_(%04X) < %02X\n", addr, unsigned(data));
         }
     }
-    reg[addr] = data;
+    st(reg, addr, data);
 }
 
 void SCSP::write2(uint32_t addr, uint16_t data, uint16_t vsr) {
@@ -83,12 +92,12 @@ void SCSP::write2(uint32_t addr, uint16_t data, uint16_t vsr) {
     }
     if (addr == 0x422) {
         // Each 1 bit clears the same pending bit of the word at 0x420.
-        reg[0x420] &= uint8_t(~(data >> 8));
-        reg[0x421] &= uint8_t(~(data & 0xFF));
+        std::atomic_ref<uint8_t>(reg[0x420]).fetch_and(uint8_t(~(data >> 8)));
+        std::atomic_ref<uint8_t>(reg[0x421]).fetch_and(uint8_t(~(data & 0xFF)));
         return;
     }
-    reg[addr] = uint8_t(data >> 8);
-    reg[at(addr, 1)] = uint8_t(data);
+    st(reg, addr, data >> 8);
+    st(reg, at(addr, 1), data);
 }
 
 void SCSP::write4(uint32_t addr, uint32_t data, uint16_t vsr) {
@@ -97,8 +106,8 @@ void SCSP::write4(uint32_t addr, uint32_t data, uint16_t vsr) {
         if (addr < 0x400) con.print("\tSCSP_Slot(%u)+%02X < %08X\n", addr >> 5, addr & 0x1F, data);
         else write_region_line(addr, data, 8);
     }
-    reg[addr] = uint8_t(data >> 24);
-    reg[at(addr, 1)] = uint8_t(data >> 16);
-    reg[at(addr, 2)] = uint8_t(data >> 8);
-    reg[at(addr, 3)] = uint8_t(data);
+    st(reg, addr, data >> 24);
+    st(reg, at(addr, 1), data >> 16);
+    st(reg, at(addr, 2), data >> 8);
+    st(reg, at(addr, 3), data);
 }

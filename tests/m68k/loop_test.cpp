@@ -127,6 +127,22 @@ TEST_F(LoopTest, NmiRunsTheExceptionSequenceThenRaisesTheMask) {
     EXPECT_EQ(m68k.ICR, 3u);
 }
 
+TEST_F(LoopTest, InterruptCalledOnItsOwnReadsTheSwitchWord) {
+    w32(0x2C, 0x00003000);
+    m68k.ISR1 |= 1;
+    m68k.IDS = 0;
+    m68k.VSR = 0x0200;  // acceptance off
+    EXPECT_EQ(m68k.interrupt(), 0);
+    EXPECT_EQ(m68k.PC, 0x1000u);
+    m68k.VSR = 0x0290;  // acceptance and the device-access trace on
+    con.capture_begin();
+    EXPECT_EQ(m68k.interrupt(), 0xFF);
+    EXPECT_EQ(con.capture_end(), "Non Maskable Interrupt\n");
+    EXPECT_EQ(m68k.PC, 0x3000u);
+    EXPECT_EQ(m68k.SR, 0x2700);
+    EXPECT_EQ(m68k.ISR1.load(), 0u);
+}
+
 TEST_F(LoopTest, NmiWaitsForTheDelayCountAndTheAcceptanceBit) {
     w32(0x2C, 0x00003000);
     code({0x7001, 0x7001, 0x7001});

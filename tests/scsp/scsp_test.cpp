@@ -2,8 +2,10 @@
 // every region edge, reached through the bus as the processors reach it.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "bus/memory.h"
 #include "host/console.h"
@@ -47,6 +49,28 @@ TEST_F(ScspTest, WordWriteTo422ClearsPendingBitsOnly) {
     EXPECT_EQ(scsp.reg[0x423], 0x22);
     scsp.write1(0x422, 0x33, 0);  // bytes and longs store as usual
     EXPECT_EQ(scsp.reg[0x422], 0x33);
+}
+
+// The time base sets pending bits from its own thread while a program clears others
+// through 0x422: a bit set in between is never written back as clear.
+TEST_F(ScspTest, ClearingPendingBitsNeverLosesABitTheTimeBaseSets) {
+    constexpr int kRounds = 3000000;
+    std::atomic<bool> go{false};
+    int lost = 0;
+    std::thread timer([&] {
+        std::atomic_ref<uint8_t> pending(scsp.reg[0x421]);
+        while (!go.load()) std::this_thread::yield();
+        for (int i = 0; i < kRounds; ++i) {
+            pending.fetch_and(uint8_t(~0x40));
+            pending.fetch_or(0x40);
+            if (!(pending.load() & 0x40)) ++lost;
+        }
+    });
+    go.store(true);
+    for (int i = 0; i < kRounds; ++i) scsp.write2(0x422, 0x0080, 0);  // clears bit 7 only
+    timer.join();
+    EXPECT_EQ(lost, 0);
+    EXPECT_EQ(scsp.reg[0x421], 0x40);
 }
 
 TEST_F(ScspTest, AccessesAtTheEndWrapInsideTheFile) {
