@@ -58,7 +58,10 @@ struct Parsed {
 };
 
 Parsed parse(const std::string& text) {
-    std::string t = trim(text);
+    // A file saved by an editor that marks UTF-8 starts with a byte order mark: it is
+    // no part of the first line's text.
+    static const char bom[] = "\xEF\xBB\xBF";
+    std::string t = trim(text.compare(0, 3, bom) == 0 ? text.substr(3) : text);
     if (t.empty()) return {Kind::Blank, {}, {}};
     if (t[0] == ';' || t[0] == '#') return {Kind::Comment, {}, {}};
     if (t[0] == '[') {
@@ -216,6 +219,9 @@ std::vector<std::string> profile_get_section(const char* section, const std::str
 }
 
 bool profile_write_string(const char* section, const char* key, const char* value, const std::string& file) {
+    // A line break in a name or value would add lines of its own to the file.
+    for (const char* t : {section, key, value})
+        if (t && std::strpbrk(t, "\r\n")) return false;
     std::lock_guard<std::mutex> g(profile_lock);
     std::vector<Line> lines;
     bool exists = read_lines(file, lines);

@@ -127,6 +127,24 @@ TEST_F(ProfileTest, NullTextDeletesKeyAndMissingKeyLeavesFileUntouched) {
     EXPECT_FALSE(fs::exists(dir + "/never.ini"));  // deleting from no file creates none
 }
 
+TEST_F(ProfileTest, ByteOrderMarkOfAUtf8FileIsNoPartOfTheFirstLine) {
+    put("\xEF\xBB\xBF[system]\ncartport=3\n");
+    EXPECT_EQ(profile_get_int("system", "cartport", 0, ini), 3u);
+    put("\xEF\xBB\xBF; comment\n[memory]\n8000=a.bin\n");
+    EXPECT_EQ(profile_get_section("memory", ini), (std::vector<std::string>{"8000=a.bin"}));
+    EXPECT_TRUE(profile_write_string("memory", "A000", "b.bin", ini));
+    EXPECT_EQ(get(), "\xEF\xBB\xBF; comment\n[memory]\n8000=a.bin\nA000=b.bin\n");
+}
+
+TEST_F(ProfileTest, LineBreakInAWrittenNameOrValueIsRefusedAndTheFileKept) {
+    put("[system]\nbackupram=a.brm\n");
+    EXPECT_FALSE(profile_write_string("system", "backupram", "x.brm\n[memory]\n8000=y", ini));
+    EXPECT_FALSE(profile_write_string("system", "backupram", "x.brm\r", ini));
+    EXPECT_FALSE(profile_write_string("system", "k\nj", "1", ini));
+    EXPECT_FALSE(profile_write_string("sys\ntem", "k", nullptr, ini));
+    EXPECT_EQ(get(), "[system]\nbackupram=a.brm\n");
+}
+
 TEST_F(ProfileTest, WriteGoesThroughRenameAndLeavesNoTemporary) {
     put("[a]\nk=1\n");
     struct stat before {};
