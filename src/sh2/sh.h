@@ -172,7 +172,7 @@ private:
     void dma_run(int ch);
     void div32(uint32_t d);
     void div64(uint32_t d);
-    bool dma_running = false;
+    std::atomic<bool> dma_running{false};  // the processor thread and the monitor both start transfers
 };
 
 extern SH sh2a, sh2b;

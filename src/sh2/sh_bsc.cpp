@@ -1,6 +1,8 @@
 // Bus state controller and refresh counter. Writes are 32-bit and take effect only
 // with the key 0xA55A in the upper half; reads are 32-bit at the register or 16-bit
 // at the register + 2. BCR1 and BCR2 only ever gain bits.
+#include <atomic>
+
 #include "sh2/sh.h"
 
 namespace {
@@ -35,8 +37,9 @@ bool SH::onchip_bsc(uint32_t a, int w, bool write, uint32_t& d) {
             case 2: d = BSC_WCR; break;
             case 3: d = BSC_MCR; break;
             case 4: d = BSC_RTCSR.load(); break;
-            case 5: d = BSC_RTCNT; break;
-            default: d = BSC_RTCOR; break;
+            // the time base counts and compares these on its own thread
+            case 5: d = std::atomic_ref<uint8_t>(BSC_RTCNT).load(); break;
+            default: d = std::atomic_ref<uint8_t>(BSC_RTCOR).load(); break;
             }
             trace(at32 ? r.rd32 : r.rd16, d);
             return true;
@@ -50,8 +53,8 @@ bool SH::onchip_bsc(uint32_t a, int w, bool write, uint32_t& d) {
         case 2: BSC_WCR = uint16_t(v); break;
         case 3: BSC_MCR = uint16_t(v); break;
         case 4: BSC_RTCSR.store(uint8_t(v)); break;
-        case 5: BSC_RTCNT = uint8_t(v); break;
-        default: BSC_RTCOR = uint8_t(v); break;
+        case 5: std::atomic_ref<uint8_t>(BSC_RTCNT).store(uint8_t(v)); break;
+        default: std::atomic_ref<uint8_t>(BSC_RTCOR).store(uint8_t(v)); break;
         }
         return true;
     }

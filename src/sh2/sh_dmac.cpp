@@ -63,8 +63,9 @@ bool SH::onchip_dmac(uint32_t a, int w, bool write, uint32_t& d) {
 // whose end flag is clear runs to its end, channel 0 first. A transfer that writes
 // this processor's own DMA registers stores them, but starts nothing while it runs.
 void SH::dma_check() {
-    if ((DMAC_DMAOR & 7) != 1 || dma_running) return;
-    dma_running = true;
+    // The processor's thread and the monitor's may both write these registers: only
+    // one of them runs a transfer at a time.
+    if ((DMAC_DMAOR & 7) != 1 || dma_running.exchange(true)) return;
     if ((DMAC_CHCR0 & 0x0B) == 1) {
         dma_run(0);
         DMAC_DMAOR &= ~1u;
@@ -75,7 +76,7 @@ void SH::dma_check() {
         DMAC_DMAOR &= ~1u;
         if (DMAC_CHCR1 & 4) ISR1.fetch_or(0x00040000);
     }
-    dma_running = false;
+    dma_running.store(false);
 }
 
 void SH::dma_run(int ch) {

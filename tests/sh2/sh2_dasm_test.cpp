@@ -1,4 +1,5 @@
 // Disassembler lines and the register dump.
+#include <algorithm>
 #include <string>
 
 #include "sh2_fixture.h"
@@ -50,6 +51,34 @@ const DasmCase kGolden[] = {
     {0xC605, "MOV.L @(0x05,GBR),R0\n"}, {0xC7FF, "MOVA @(0xFF,PC),R0\n"}, {0xC880, "TST #0x80,R0\n"},
     {0xCDFF, "AND.B #0xFF,@(R0,GBR)\n"}, {0xCF01, "OR.B #0x01,@(R0,GBR)\n"}, {0xE080, "MOV #0x80,R0\n"},
     {0xF000, "???\n"}, {0xFFFF, "???\n"},
+    // one line for each remaining encoding: m = 5, n = 10, displacement 7, byte 0xA5
+    {0x0A55, "MOV.W R5,@(R0,R10)\n"}, {0x0A56, "MOV.L R5,@(R0,R10)\n"}, {0x0A1A, "STS MACL,R10\n"},
+    {0x0A5C, "MOV.B @(R0,R5),R10\n"}, {0x0A5D, "MOV.W @(R0,R5),R10\n"}, {0x2A50, "MOV.B R5,@R10\n"},
+    {0x2A51, "MOV.W R5,@R10\n"}, {0x2A52, "MOV.L R5,@R10\n"}, {0x2A54, "MOV.B R5,@-R10\n"},
+    {0x2A55, "MOV.W R5,@-R10\n"}, {0x2A58, "TST R5,R10\n"}, {0x2A59, "AND R5,R10\n"},
+    {0x2A5A, "XOR R5,R10\n"}, {0x2A5B, "OR R5,R10\n"}, {0x2A5D, "XTRCT R5,R10\n"},
+    {0x2A5E, "MULU.W R5,R10\n"}, {0x3A50, "CMP/EQ R5,R10\n"}, {0x3A52, "CMP/HS R5,R10\n"},
+    {0x3A53, "CMP/GE R5,R10\n"}, {0x3A55, "DMULU.L R5,R10\n"}, {0x3A56, "CMP/HI R5,R10\n"},
+    {0x3A57, "CMP/GT R5,R10\n"}, {0x3A58, "SUB R5,R10\n"}, {0x3A5A, "SUBC R5,R10\n"},
+    {0x3A5B, "SUBV R5,R10\n"}, {0x3A5C, "ADD R5,R10\n"}, {0x3A5E, "ADDC R5,R10\n"},
+    {0x4A00, "SHLL R10\n"}, {0x4A20, "SHAL R10\n"}, {0x4A01, "SHLR R10\n"},
+    {0x4A11, "CMP/PZ R10\n"}, {0x4A21, "SHAR R10\n"}, {0x4A02, "STS.L MACH,@-R10\n"},
+    {0x4A12, "STS.L MACL,@-R10\n"}, {0x4A03, "STC.L SR,@-R10\n"}, {0x4A13, "STC.L GBR,@-R10\n"},
+    {0x4A23, "STC.L VBR,@-R10\n"}, {0x4A04, "ROTL R10\n"}, {0x4A24, "ROTCL R10\n"},
+    {0x4A05, "ROTR R10\n"}, {0x4A15, "CMP/PL R10\n"}, {0x4A25, "ROTCR R10\n"},
+    {0x4A06, "LDS.L @R10+,MACH\n"}, {0x4A16, "LDS.L @R10+,MACL\n"}, {0x4A26, "LDS.L @R10+,PR\n"},
+    {0x4A17, "LDC.L @R10+,GBR\n"}, {0x4A27, "LDC.L @R10+,VBR\n"}, {0x4A08, "SHLL2 R10\n"},
+    {0x4A18, "SHLL8 R10\n"}, {0x4A09, "SHLR2 R10\n"}, {0x4A19, "SHLR8 R10\n"},
+    {0x4A29, "SHLR16 R10\n"}, {0x4A0A, "LDS R10,MACH\n"}, {0x4A1A, "LDS R10,MACL\n"},
+    {0x4A0B, "JSR @R10\n"}, {0x4A0E, "LDC R10,SR\n"}, {0x4A1E, "LDC R10,GBR\n"},
+    {0x6A50, "MOV.B @R5,R10\n"}, {0x6A51, "MOV.W @R5,R10\n"}, {0x6A52, "MOV.L @R5,R10\n"},
+    {0x6A54, "MOV.B @R5+,R10\n"}, {0x6A55, "MOV.W @R5+,R10\n"}, {0x6A57, "NOT R5,R10\n"},
+    {0x6A58, "SWAP.B R5,R10\n"}, {0x6A59, "SWAP.W R5,R10\n"}, {0x6A5A, "NEGC R5,R10\n"},
+    {0x6A5B, "NEG R5,R10\n"}, {0x6A5C, "EXTU.B R5,R10\n"}, {0x6A5D, "EXTU.W R5,R10\n"},
+    {0x6A5E, "EXTS.B R5,R10\n"}, {0x8057, "MOV.B R0,@(0x7,R5)\n"}, {0x8457, "MOV.B @(0x7,R5),R0\n"},
+    {0xC0A5, "MOV.B R0,@(0xA5,GBR)\n"}, {0xC2A5, "MOV.L R0,@(0xA5,GBR)\n"}, {0xC4A5, "MOV.B @(0xA5,GBR),R0\n"},
+    {0xC5A5, "MOV.W @(0xA5,GBR),R0\n"}, {0xC9A5, "AND #0xA5,R0\n"}, {0xCAA5, "XOR #0xA5,R0\n"},
+    {0xCBA5, "OR #0xA5,R0\n"}, {0xCCA5, "TST.B #0xA5,@(R0,GBR)\n"}, {0xCEA5, "XOR.B #0xA5,@(R0,GBR)\n"},
 };
 
 TEST_F(DasmTest, GoldenLinesPerGroup) {
@@ -123,6 +152,17 @@ TEST_F(DasmTest, RegisterDumpNormalLayout) {
               "R12 =CCCCCCCC R13 =DDDDDDDD R14 =EEEEEEEE R15 =FFFFFFFF MACL=0000D000\n"
               "PR  =0600E000 PC  =0600F000         MQ<WM>  ST\n"
               "SR  =000000F0 00000000000000000000000011110000          VSR =0290\n");
+}
+
+TEST_F(DasmTest, RegisterDumpLayoutFollowsTheLowNibbleOfVsr) {
+    for (uint16_t low = 0; low < 16; ++low) {
+        sh.VSR.store(uint16_t(0x0290 | low));
+        con.capture_begin();
+        sh.stat();
+        const std::string dump = con.capture_end();
+        EXPECT_EQ(dump.compare(0, 4, low < 3 ? "R0  " : "R0A "), 0) << low;
+        EXPECT_EQ(std::count(dump.begin(), dump.end(), '\n'), low < 3 ? 6 : 8) << low;
+    }
 }
 
 TEST_F(DasmTest, RegisterDumpBankedLayout) {

@@ -68,6 +68,62 @@ const RegCase kRegs[] = {
     {4, 0xFFFFFFE8, 0xA55A1234, 0x00001234, "\tBSC_WCR < A55A1234\n\tBSC_WCR > 00001234\n"},
     {4, 0xFFFFFFEC, 0x00001234, 0x00000000, "\tBSC_MCR < 00001234\n\tBSC_MCR > 00000000\n"},
     {4, 0xFFFFFFF8, 0xA55A01FF, 0x000000FF, "\tBSC_RTCOR < A55A01FF\n\tBSC_RTCOR > 000000FF\n"},
+    // the rest of the map, one row per register and access width
+    {1, 0xFFFFFE01, 0x12, 0x12, "\tSCI_BRR < 12\n\tSCI_BRR > 12\n"},
+    {1, 0xFFFFFE02, 0x30, 0x30, "\tSCI_SCR < 30\n\tSCI_SCR > 30\n"},
+    {1, 0xFFFFFE15, 0x34, 0x34, "\tFRT_OCRA(low ) < 34\n\tFRT_OCRA(low ) > 34\n"},
+    {1, 0xFFFFFE60, 0xF7, 0xF7, "\tINTC_IPRB(high) < F7\n\tINTC_IPRB(high) > F7\n"},
+    {2, 0xFFFFFE60, 0x1234, 0x1234, "\tINTC_IPRB < 1234\n\tINTC_IPRB > 1234\n"},
+    {1, 0xFFFFFEE2, 0x56, 0x56, "\tINTC_IPRA(high) < 56\n\tINTC_IPRA(high) > 56\n"},
+    {1, 0xFFFFFEE3, 0x78, 0x78, "\tINTC_IPRA(low ) < 78\n\tINTC_IPRA(low ) > 78\n"},
+    {1, 0xFFFFFE62, 0x45, 0x45, "\tINTC_VCRA(high) < 45\n\tINTC_VCRA(high) > 45\n"},
+    {1, 0xFFFFFE63, 0x46, 0x46, "\tINTC_VCRA(low ) < 46\n\tINTC_VCRA(low ) > 46\n"},
+    {2, 0xFFFFFE64, 0x4748, 0x4748, "\tINTC_VCRB < 4748\n\tINTC_VCRB > 4748\n"},
+    {1, 0xFFFFFE64, 0x49, 0x49, "\tINTC_VCRB(high) < 49\n\tINTC_VCRB(high) > 49\n"},
+    {1, 0xFFFFFE65, 0x4A, 0x4A, "\tINTC_VCRB(low ) < 4A\n\tINTC_VCRB(low ) > 4A\n"},
+    {2, 0xFFFFFE66, 0x4B4C, 0x4B4C, "\tINTC_VCRC < 4B4C\n\tINTC_VCRC > 4B4C\n"},
+    {1, 0xFFFFFE66, 0x4D, 0x4D, "\tINTC_VCRC(high) < 4D\n\tINTC_VCRC(high) > 4D\n"},
+    {1, 0xFFFFFE67, 0x4E, 0x4E, "\tINTC_VCRC(low ) < 4E\n\tINTC_VCRC(low ) > 4E\n"},
+    {2, 0xFFFFFE68, 0x4F50, 0x4F50, "\tINTC_VCRD < 4F50\n\tINTC_VCRD > 4F50\n"},
+    {1, 0xFFFFFE68, 0x51, 0x51, "\tINTC_VCRD(high) < 51\n\tINTC_VCRD(high) > 51\n"},
+    {1, 0xFFFFFEE0, 0x80, 0x80, "\tINTC_ICR(high) < 80\n\tINTC_ICR(high) > 80\n"},
+    {1, 0xFFFFFEE1, 0x01, 0x01, "\tINTC_ICR(low ) < 01\n\tINTC_ICR(low ) > 01\n"},
+    {2, 0xFFFFFEE4, 0x6869, 0x6869, "\tINTC_VCRWDT < 6869\n\tINTC_VCRWDT > 6869\n"},
+    {1, 0xFFFFFEE5, 0x6A, 0x6A, "\tINTC_VCRWDT(low ) < 6A\n\tINTC_VCRWDT(low ) > 6A\n"},
+    {1, 0xFFFFFE72, 0x02, 0x02, "\tDMAC_DRCR1 < 02\n\tDMAC_DRCR1 > 02\n"},
+    {4, 0xFFFFFF84, 0x06002000, 0x06002000, "\tDMAC_DAR0 < 06002000\n\tDMAC_DAR0 > 06002000\n"},
+    {4, 0xFFFFFF88, 0x12345678, 0x00345678, "\tDMAC_TCR0 < 12345678\n\tDMAC_TCR0 > 00345678\n"},
+    {4, 0xFFFFFF8C, 0x00005401, 0x00005401, "\tDMAC_CHCR0 < 00005401\n\tDMAC_CHCR0 > 00005401\n"},
+    {4, 0xFFFFFF90, 0x06003000, 0x06003000, "\tDMAC_SAR1 < 06003000\n\tDMAC_SAR1 > 06003000\n"},
+    {4, 0xFFFFFF94, 0x06004000, 0x06004000, "\tDMAC_DAR1 < 06004000\n\tDMAC_DAR1 > 06004000\n"},
+    {4, 0xFFFFFF9C, 0x00005400, 0x00005400, "\tDMAC_CHCR1 < 00005400\n\tDMAC_CHCR1 > 00005400\n"},
+    {4, 0xFFFFFFA0, 0x00004500, 0x00004500, "\tDMAC_VCRDMA0 < 00004500\n\tDMAC_VCRDMA0 > 00004500\n"},
+    {4, 0xFFFFFFB0, 0x00000006, 0x00000006, "\tDMAC_DMAOR < 00000006\n\tDMAC_DMAOR > 00000006\n"},
+    {2, 0xFFFFFF0C, 0x0001, 0x0001, "\tDIVU_VCRDIV(high) < 0001\n\tDIVU_VCRDIV(high) > 00000001\n"},
+    {4, 0xFFFFFF40, 0x01234567, 0x01234567, "\tUBC_BARA < 01234567\n\tUBC_BARA > 01234567\n"},
+    {2, 0xFFFFFF40, 0x89AB, 0x89AB, "\tUBC_BARA(high) < 89AB\n\tUBC_BARA(high) > 89AB\n"},
+    {2, 0xFFFFFF42, 0xCDEF, 0xCDEF, "\tUBC_BARA(low ) < CDEF\n\tUBC_BARA(low ) > CDEF\n"},
+    {2, 0xFFFFFF44, 0x0102, 0x0102, "\tUBC_BAMRA(high) < 0102\n\tUBC_BAMRA(high) > 0102\n"},
+    {2, 0xFFFFFF46, 0x0304, 0x0304, "\tUBC_BAMRA(low ) < 0304\n\tUBC_BAMRA(low ) > 0304\n"},
+    {2, 0xFFFFFF48, 0x00A4, 0x00A4, "\tUBC_BBRA < 00A4\n\tUBC_BBRA > 00A4\n"},
+    {4, 0xFFFFFF60, 0x11223344, 0x11223344, "\tUBC_BARB < 11223344\n\tUBC_BARB > 11223344\n"},
+    {2, 0xFFFFFF60, 0x5566, 0x5566, "\tUBC_BARB(high) < 5566\n\tUBC_BARB(high) > 5566\n"},
+    {4, 0xFFFFFF64, 0x778899AA, 0x778899AA, "\tUBC_BAMRB < 778899AA\n\tUBC_BAMRB > 778899AA\n"},
+    {2, 0xFFFFFF64, 0xBBCC, 0xBBCC, "\tUBC_BAMRB(high) < BBCC\n\tUBC_BAMRB(high) > BBCC\n"},
+    {2, 0xFFFFFF66, 0xDDEE, 0xDDEE, "\tUBC_BAMRB(low ) < DDEE\n\tUBC_BAMRB(low ) > DDEE\n"},
+    {2, 0xFFFFFF68, 0x00B4, 0x00B4, "\tUBC_BBRB < 00B4\n\tUBC_BBRB > 00B4\n"},
+    {4, 0xFFFFFF68, 0x00C4FFFF, 0x00C40000, "\tUBC_BBRB < 00C4FFFF\n\tUBC_BBRB > 00C40000\n"},
+    {4, 0xFFFFFF70, 0xCAFEBABE, 0xCAFEBABE, "\tUBC_BDRB < CAFEBABE\n\tUBC_BDRB > CAFEBABE\n"},
+    {2, 0xFFFFFF70, 0x1111, 0x1111, "\tUBC_BDRB(high) < 1111\n\tUBC_BDRB(high) > 1111\n"},
+    {2, 0xFFFFFF72, 0x2222, 0x2222, "\tUBC_BDRB(low ) < 2222\n\tUBC_BDRB(low ) > 2222\n"},
+    {4, 0xFFFFFF74, 0xFFFF0000, 0xFFFF0000, "\tUBC_BDMRB < FFFF0000\n\tUBC_BDMRB > FFFF0000\n"},
+    {2, 0xFFFFFF74, 0x3333, 0x3333, "\tUBC_BDMRB(high) < 3333\n\tUBC_BDMRB(high) > 3333\n"},
+    {2, 0xFFFFFF76, 0x4444, 0x4444, "\tUBC_BDMRB(low ) < 4444\n\tUBC_BDMRB(low ) > 4444\n"},
+    {4, 0xFFFFFF78, 0x00D0ABCD, 0x00D00000, "\tUBC_BRCR < 00D0ABCD\n\tUBC_BRCR > 00D00000\n"},
+    {4, 0xFFFFFFE0, 0x00000001, 0x000002F0, "\tBSC_BCR1 < 00000001\n\tBSC_BCR1 > 000002F0\n"},
+    {4, 0xFFFFFFE4, 0xA55A0003, 0x000000FC, "\tBSC_BCR2 < A55A0003\n\tBSC_BCR2 > 000000FC\n"},
+    {4, 0xFFFFFFF0, 0xA55A0048, 0x00000048, "\tBSC_RTCSR < A55A0048\n\tBSC_RTCSR > 00000048\n"},
+    {4, 0xFFFFFFF4, 0xA55A0012, 0x00000012, "\tBSC_RTCNT < A55A0012\n\tBSC_RTCNT > 00000012\n"},
 };
 
 TEST_F(OnChipTest, RegistersReadBackWithMasksFixedBitsAndTraces) {
@@ -86,6 +142,38 @@ TEST_F(OnChipTest, RegistersReadBackWithMasksFixedBitsAndTraces) {
     }
 }
 
+struct ReadCase {
+    int width;
+    uint32_t addr;
+    uint32_t value;
+    const char* line;
+};
+
+// Read-only forms, at their reset values.
+const ReadCase kReads[] = {
+    {2, 0xFFFFFFE2, 0x02F0, "\tBSC_BCR1 > 02F0\n"},     {2, 0xFFFFFFE6, 0x00FC, "\tBSC_BCR2 > 00FC\n"},
+    {2, 0xFFFFFFEA, 0xAAFF, "\tBSC_WCR > AAFF\n"},      {2, 0xFFFFFFEE, 0x0000, "\tBSC_MCR > 0000\n"},
+    {2, 0xFFFFFFF2, 0x0080, "\tBSC_RTCSR > 0080\n"},    {2, 0xFFFFFFF6, 0x0000, "\tBSC_RTCNT > 0000\n"},
+    {2, 0xFFFFFFFA, 0x0000, "\tBSC_RTCOR > 0000\n"},    {4, 0xFFFFFFE8, 0xAAFF, "\tBSC_WCR > 0000AAFF\n"},
+    {1, 0xFFFFFE05, 0x00, "\tSCI_RDR > 00\n"},          {1, 0xFFFFFE04, 0x84, "\tSCI_SSR > 84\n"},
+    {1, 0xFFFFFE80, 0x00, "\tWDT_WTCSR > 00\n"},        {1, 0xFFFFFE81, 0x00, "\tWDT_WTCNT > 00\n"},
+    {1, 0xFFFFFE83, 0x00, "\tWDT_RSTCSR > 00\n"},       {1, 0xFFFFFE92, 0x00, ""},
+    {4, 0xFFFFFF04, 0, ""},                              {4, 0xFFFFFF08, 0, ""},
+    {4, 0xFFFFFF10, 0, ""},                              {4, 0xFFFFFF14, 0, ""},
+};
+
+TEST_F(OnChipTest, ReadOnlyFormsAtResetValues) {
+    for (const ReadCase& c : kReads) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.addr << " width " << c.width);
+        for (uint16_t vsr : {uint16_t(0x0290), uint16_t(0x0210)}) {
+            sh.VSR.store(vsr);
+            con.capture_begin();
+            EXPECT_EQ(r(c.width, c.addr), c.value);
+            EXPECT_EQ(con.capture_end(), vsr & 0x80 ? c.line : "");
+        }
+    }
+}
+
 TEST_F(OnChipTest, PriorityNibblesSplitAndPack) {
     mem.write2ba(1, 0xFFFFFEE2, 0x1234);
     EXPECT_EQ(mem.read1(1, 0xFFFFFEE3), 0x34);
@@ -101,8 +189,13 @@ TEST_F(OnChipTest, PriorityNibblesSplitAndPack) {
 
 TEST_F(OnChipTest, CompareRegisterSelectFollowsTocrBitFour) {
     mem.write1(1, 0xFFFFFE17, 0x10);
+    con.capture_begin();
     mem.write1(1, 0xFFFFFE14, 0xAB);
     mem.write1(1, 0xFFFFFE15, 0xCD);
+    EXPECT_EQ(mem.read1(1, 0xFFFFFE14), 0xAB);
+    EXPECT_EQ(mem.read1(1, 0xFFFFFE15), 0xCD);
+    EXPECT_EQ(con.capture_end(),
+              "\tFRT_OCRB(high) < AB\n\tFRT_OCRB(low ) < CD\n\tFRT_OCRB(high) > AB\n\tFRT_OCRB(low ) > CD\n");
     EXPECT_EQ(sh.FRT_OCRB, 0xABCD);
     EXPECT_EQ(sh.FRT_OCRA, 0);
     mem.write1(1, 0xFFFFFE17, 0x00);
