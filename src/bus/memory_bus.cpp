@@ -4,6 +4,8 @@
 // prints a line.
 #include "bus/memory.h"
 
+#include <atomic>
+
 #include <cinttypes>
 
 #include "bus/bram.h"
@@ -141,10 +143,12 @@ inline uint16_t vsr_of(int cn) {
 
 // Free-running timer input capture, latched by a 16-bit write to 0x01000000 (slave)
 // or 0x01800000 (master), whatever the data.
+// The time base counts FRT_FRC on its own thread, so the timer words are read and
+// written whole.
 void input_capture(SH& sh) {
-    sh.FRT_FICR = sh.FRT_FRC;
+    std::atomic_ref<uint16_t>(sh.FRT_FICR).store(std::atomic_ref<uint16_t>(sh.FRT_FRC).load());
     sh.FRT_FTCSR.fetch_or(0x80);
-    if (sh.FRT_TIER & 0x80) sh.ISR1.fetch_or(0x01000000);
+    if (std::atomic_ref<uint8_t>(sh.FRT_TIER).load() & 0x80) sh.ISR1.fetch_or(0x01000000);
 }
 
 }  // namespace
