@@ -3,7 +3,7 @@
 #include <thread>
 
 #include "cd/cd.h"
-#include "frame/rti_words.h"
+#include "host/shared_word.h"
 #include "host/console.h"
 #include "host/profile.h"
 #include "host/surfaces.h"

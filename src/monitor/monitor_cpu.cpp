@@ -8,7 +8,7 @@
 
 #include "bus/memory.h"
 #include "frame/rti.h"
-#include "frame/rti_words.h"
+#include "host/shared_word.h"
 #include "host/console.h"
 #include "host/threads.h"
 #include "m68k/mc68k.h"

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "frame/rti_words.h"
+#include "host/shared_word.h"
 #include "host/clock.h"
 #include "host/console.h"
 #include "host/profile.h"

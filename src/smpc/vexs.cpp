@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "frame/rti_words.h"
+#include "host/shared_word.h"
 #include "host/console.h"
 #include "host/keys.h"
 

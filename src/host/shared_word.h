@@ -1,6 +1,6 @@
 // Whole-word access to fields that several threads change.
 //
-// The time base and the SMPC touch words of other chips' objects (request words,
+// The time base, the SMPC and the monitor touch words of other chips' objects (request words,
 // flag registers, counters). Some of those fields are std::atomic, some plain
 // integers; these helpers give one indivisible operation on either, so a bit that
 // another thread changes in the same word at the same moment is never lost.
