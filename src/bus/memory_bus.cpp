@@ -4,7 +4,6 @@
 // prints a line.
 #include "bus/memory.h"
 
-#include <atomic>
 
 #include <cinttypes>
 
@@ -13,6 +12,7 @@
 #include "bus/ipl.h"
 #include "cd/cd.h"
 #include "host/console.h"
+#include "host/shared_word.h"
 #include "m68k/mc68k.h"
 #include "scsp/scsp.h"
 #include "scu/scu.h"
@@ -146,9 +146,9 @@ inline uint16_t vsr_of(int cn) {
 // The time base counts FRT_FRC on its own thread, so the timer words are read and
 // written whole.
 void input_capture(SH& sh) {
-    std::atomic_ref<uint16_t>(sh.FRT_FICR).store(std::atomic_ref<uint16_t>(sh.FRT_FRC).load());
+    word::store(sh.FRT_FICR, word::load(sh.FRT_FRC));
     sh.FRT_FTCSR.fetch_or(0x80);
-    if (std::atomic_ref<uint8_t>(sh.FRT_TIER).load() & 0x80) sh.ISR1.fetch_or(0x01000000);
+    if (word::load(sh.FRT_TIER) & 0x80) sh.ISR1.fetch_or(0x01000000);
 }
 
 }  // namespace
