@@ -8,6 +8,7 @@
 
 #include "bus/files.h"
 #include "host/console.h"
+#include "host/fd_write.h"
 #include "host/profile.h"
 
 BRAM bram;
@@ -84,13 +85,7 @@ void BRAM::save() {
     }
     con.print("Internal Backup RAM Saving %s ...\n", path.c_str());
     // Written over from the start; an existing longer file is not truncated.
-    size_t done = 0;
-    while (done < SIZE) {
-        ssize_t w = ::write(fd, mem + done, SIZE - done);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) break;
-        done += size_t(w);
-    }
+    const size_t done = fd_write_all(fd, mem, SIZE);
     if (::close(fd) != 0 || done < SIZE)
         con.print("Internal Backup RAM not saved: writing %s failed\n", path.c_str());
 }

@@ -13,6 +13,7 @@
 
 #include "bus/files.h"
 #include "host/console.h"
+#include "host/fd_write.h"
 #include "host/profile.h"
 
 MEMORY mem;
@@ -273,12 +274,5 @@ uint32_t MEMORY::moutput(int fd, uint32_t addr, uint32_t length) {
     if (!p) return 0;
     uint32_t offset = addr & 0xFFFF;
     if (offset + uint64_t(length) > PAGE) length = PAGE - offset;
-    uint32_t done = 0;
-    while (done < length) {
-        ssize_t w = ::write(fd, p + offset + done, length - done);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) break;
-        done += uint32_t(w);
-    }
-    return done;
+    return uint32_t(fd_write_all(fd, p + offset, length));
 }

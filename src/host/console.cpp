@@ -1,4 +1,5 @@
 #include "host/console.h"
+#include "host/fd_write.h"
 
 #include <atomic>
 #include <cerrno>
@@ -47,17 +48,8 @@ void drain_wake_pipe() {
         }
 }
 
-void write_fd(int fd, const char* p, size_t n) {
-    while (n > 0) {
-        ssize_t w = ::write(fd, p, n);
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            return;  // a closed pipe or a full disk loses the line, never the program
-        }
-        p += w;
-        n -= static_cast<size_t>(w);
-    }
-}
+// A closed pipe or a full disk loses the line, never the program.
+void write_fd(int fd, const char* p, size_t n) { fd_write_all(fd, p, n); }
 
 void emit(const char* p, size_t n) {
     std::lock_guard<std::mutex> g(out_lock);

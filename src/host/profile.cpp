@@ -6,6 +6,7 @@
 // line of the key they name, keep every other byte of the file, and replace the file
 // through a temporary file and a rename, so a reader never sees half a file.
 #include "host/profile.h"
+#include "host/fd_write.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -133,20 +134,7 @@ std::string unquote(const std::string& v) {
     return v;
 }
 
-bool write_all(int fd, const std::string& s) {
-    const char* p = s.data();
-    size_t n = s.size();
-    while (n > 0) {
-        ssize_t w = ::write(fd, p, n);
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += w;
-        n -= static_cast<size_t>(w);
-    }
-    return true;
-}
+bool write_all(int fd, const std::string& s) { return fd_write_all(fd, s.data(), s.size()) == s.size(); }
 
 // Replaces the file with the lines: a temporary file beside it, then a rename.
 bool replace_file(const std::string& file, const std::vector<Line>& lines) {

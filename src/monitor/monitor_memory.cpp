@@ -13,6 +13,7 @@
 #include "cd/cd.h"
 #include "frame/rti.h"
 #include "host/console.h"
+#include "host/fd_write.h"
 #include "host/window.h"
 #include "monitor/monitor.h"
 #include "monitor/monitor_scan.h"
@@ -22,18 +23,6 @@
 
 namespace {
 constexpr uint16_t RTI_FRAME_READY = 0x8000;  // bit 15 of rti.VSR: draw the next frame
-
-// Writes the whole buffer; returns the bytes written.
-size_t write_all(int fd, const uint8_t* p, size_t n) {
-    size_t done = 0;
-    while (done < n) {
-        ssize_t w = ::write(fd, p + done, n - done);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) break;
-        done += size_t(w);
-    }
-    return done;
-}
 }  // namespace
 
 void MONITOR::c_help() { con.write(kMonitorHelp, sizeof kMonitorHelp - 1); }
@@ -184,7 +173,7 @@ void MONITOR::wd() {
     for (uint64_t at = TL1; at < TL2;) {
         TL3 = uint32_t(at);
         const uint32_t length = uint32_t(std::min<uint64_t>(TL2 - at, 0x10000 - (at & 0xFFFF)));
-        const uint32_t n = mem.page(TL3) ? mem.moutput(hDUMP, TL3, length) : uint32_t(write_all(hDUMP, ones.data(), length));
+        const uint32_t n = mem.page(TL3) ? mem.moutput(hDUMP, TL3, length) : uint32_t(fd_write_all(hDUMP, ones.data(), length));
         written += n;
         if (n != length) {
             ok = false;
