@@ -32,7 +32,6 @@ const char* const w2_class_error = "TORVANE W2 ウィンドウクラスの登録
 const char* const w2_window_error = "TORVANE W2\nウィンドウの作成に失敗しました";
 const char* const w1_class_error = "TORVANE W1 ウィンドウクラスの登録に失敗しました";
 const char* const w1_window_error = "TORVANE W1\nWindowの作成に失敗しました";
-const char* const w3_class_error = "TORVANE W3 ウィンドウクラスの登録に失敗しました";
 
 namespace {
 std::atomic<bool> display_created{false};
