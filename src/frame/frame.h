@@ -19,8 +19,8 @@ extern std::atomic<int> init_flug;
 // The version name from the ini file, as UTF-8 (title, splash text, version box).
 extern std::string szVersion;
 // Failure texts of the window set-up, each shown in a box captioned "ERROR" before the
-// program exits with code -1: the splash (W2), the display window (W1) and the colour
-// RAM viewer (W3, whose window error lives with the viewer) could not be set up or created.
+// program exits with code -1: the splash (W2) or the display window (W1) could not be
+// set up or created.
 extern const char* const w2_class_error;
 extern const char* const w2_window_error;
 extern const char* const w1_class_error;
