@@ -221,23 +221,24 @@ bool DiscImage::open_cue(const std::string& path, std::string& error) {
             const DiscTrack& prev = tracks_.back();
             t.offset = prev.offset + uint64_t(prev.count) * track_mode_sector_size(prev.mode);
         }
+        // The track's start must lie in the file; a track that runs up to the next one
+        // of its file ends where that one begins (checked in its turn).
+        const uint32_t before_start = uint32_t(ct.index1) - from;  // index 0 blocks in the file
+        if (t.offset + (uint64_t(before_start) + 1) * size > f.size) {
+            error = format("%s: track %u lies outside the data", path.c_str(), unsigned(ct.number));
+            return false;
+        }
         uint64_t count;
         if (file_goes_on) {
             count = first_frame(sheet.tracks[i + 1]) - from;
         } else {
-            uint64_t rest = f.size >= t.offset ? f.size - t.offset : 0;
+            const uint64_t rest = f.size - t.offset;
             if (rest % size) {
                 error = format("%s: %s is %llu bytes, not a whole number of %u-byte sectors", path.c_str(),
-                               names[ct.file].c_str(),
-                               static_cast<unsigned long long>(f.size), unsigned(size));
+                               names[ct.file].c_str(), static_cast<unsigned long long>(f.size), unsigned(size));
                 return false;
             }
             count = rest / size;
-        }
-        const uint32_t before_start = uint32_t(ct.index1) - from;  // index 0 blocks in the file
-        if (count <= before_start || t.offset + count * size > f.size) {
-            error = format("%s: track %u lies outside the data", path.c_str(), unsigned(ct.number));
-            return false;
         }
         t.first = uint32_t(lba);
         t.data = uint32_t(lba + (i == 0 ? 0 : ct.pregap));
