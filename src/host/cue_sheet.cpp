@@ -97,10 +97,10 @@ bool mode_of(const std::string& s, TrackMode& mode) {
 
 // Commands that say nothing the drive uses.
 bool ignored(const std::string& cmd) {
-    static const char* const names[] = {"REM",      "CATALOG",  "ISRC",      "TITLE",     "PERFORMER",
-                                        "SONGWRITER", "CDTEXTFILE", "ARRANGER", "COMPOSER", "MESSAGE",
-                                        "DISC_ID",  "GENRE",    "TOC_INFO1", "TOC_INFO2", "UPC_EAN",
-                                        "SIZE_INFO"};
+    static const char* const names[] = {
+        "REM",      "CATALOG",  "ISRC",    "TITLE",     "PERFORMER", "SONGWRITER", "CDTEXTFILE", "ARRANGER",
+        "COMPOSER", "MESSAGE",  "DISC_ID", "GENRE",     "TOC_INFO1", "TOC_INFO2",  "UPC_EAN",    "SIZE_INFO",
+    };
     return std::any_of(std::begin(names), std::end(names), [&](const char* n) { return cmd == n; });
 }
 

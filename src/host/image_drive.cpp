@@ -30,6 +30,17 @@ void put_address(uint8_t* p, int32_t lba, bool msf, bool absolute) {
     p[3] = uint8_t(f % 75);
 }
 
+// READ CD's expected sector type: 0 any, 1 audio, 2 mode 1, 3-5 mode 2 (formless, form 1,
+// form 2: the form is not told apart here).
+bool of_type(const DiscTrack& t, uint8_t type) {
+    switch (type) {
+    case 0: return true;
+    case 1: return t.audio();
+    case 2: return t.mode == TrackMode::mode1_2048 || t.mode == TrackMode::mode1_2352;
+    default: return t.mode == TrackMode::mode2_2336 || t.mode == TrackMode::mode2_2352;
+    }
+}
+
 }  // namespace
 
 bool ImageDrive::insert(const std::string& name) {
@@ -125,16 +136,11 @@ Result ImageDrive::read_blocks(uint32_t lba, uint32_t count, SectorForm form, ui
     if (uint64_t(lba) + count > image.leadout()) return check(0x05, 0x21, 0x00);  // out of range
     Result r;
     for (uint32_t i = 0; i < count; ++i) {
-        const DiscTrack& t = image.track_of(lba + i);
-        // READ CD's expected sector type: 1 audio, 2 mode 1, 3-5 mode 2 (0 any).
-        const uint8_t type = t.audio() ? 1
-                             : t.mode == TrackMode::mode1_2048 || t.mode == TrackMode::mode1_2352 ? 2
-                                                                                                 : 3;
         uint8_t sector[RAW_BLOCK];
         uint32_t n = 0;
-        SectorRead got = (expected_type && (expected_type < 3 ? expected_type != type : type != 3))
-                             ? SectorRead::illegal_mode
-                             : image.read(lba + i, form, sector, n);
+        SectorRead got = of_type(image.track_of(lba + i), expected_type)
+                             ? image.read(lba + i, form, sector, n)
+                             : SectorRead::illegal_mode;
         Result e;
         if (got == SectorRead::illegal_mode)
             e = check(0x05, 0x64, 0x00);  // illegal mode for this track
