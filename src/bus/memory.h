@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "host/big_endian.h"
+
 // The handler an unmapped access goes to (see MEMORY::decode).
 enum class BusDevice : uint8_t {
     IPL,         // boot ROM, arg = addr & 0x7FFFF
@@ -89,14 +91,10 @@ public:
     uint8_t* page(uint32_t addr) const { return MAT[addr >> 16].load(std::memory_order_acquire); }
 
     // Big-endian access helpers on host memory.
-    static uint16_t be16(const uint8_t* p) { return uint16_t(p[0] << 8 | p[1]); }
-    static uint32_t be32(const uint8_t* p) {
-        return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
-    }
-    static void put16(uint8_t* p, uint16_t v) { p[0] = uint8_t(v >> 8); p[1] = uint8_t(v); }
-    static void put32(uint8_t* p, uint32_t v) {
-        p[0] = uint8_t(v >> 24); p[1] = uint8_t(v >> 16); p[2] = uint8_t(v >> 8); p[3] = uint8_t(v);
-    }
+    static uint16_t be16(const uint8_t* p) { return big_endian::read16(p); }
+    static uint32_t be32(const uint8_t* p) { return big_endian::read32(p); }
+    static void put16(uint8_t* p, uint16_t v) { big_endian::write16(p, v); }
+    static void put32(uint8_t* p, uint32_t v) { big_endian::write32(p, v); }
 
 private:
     // Entries change only on the monitor thread (page services) while the processors

@@ -5,13 +5,15 @@
 // the block's status byte is no longer 0 (pending). Devices are numbered by host
 // adapter, target and LUN. Two kinds of device answer:
 //   - a disc image, named by the key "image" of the ini section "aspi": an ISO file
-//     (2048-byte sectors, one data track) or a CUE sheet with its BIN (read through
-//     libcdio). It is the first CD-ROM device: adapter 0, target 0, LUN 0.
+//     (2048-byte sectors, one data track) or a CUE sheet with one or several BIN files
+//     (host/cue_sheet.h, host/disc_image.h). It is the first CD-ROM device: adapter 0,
+//     target 0, LUN 0.
 //   - real drives, reached through libcdio's MMC pass-through, on the adapters after
 //     the image's, at the host, target and LUN that Linux gives them.
 // With neither, the library has no adapters. Every request finishes before
 // `aspi_send_command` returns (done, error with sense data, no device, invalid
-// adapter); requests from different threads are carried out one at a time.
+// adapter); requests from different threads are carried out one at a time. Besides the
+// commands the CD block sends, READ CD (0xBE) serves whole 2352-byte sectors.
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,7 @@
 // The drive library's request blocks, answered by the image drive.
 #include <array>
 #include <cstring>
+#include <filesystem>
 #include <thread>
 
 #include "cd_fixture.h"
@@ -203,6 +204,223 @@ TEST_F(Aspi, TocAndPositionInMinutesSecondsFrames) {
     EXPECT_EQ(pos.SRB_BufLen, 16u);
     EXPECT_EQ(std::vector<uint8_t>(&buf[0], &buf[16]),
               (std::vector<uint8_t>{0, 0x15, 0, 12, 1, 0x14, 1, 1, 0, 0, 2, 3, 0, 0, 0, 3}));
+}
+
+// READ CD of count blocks from lba: whole sectors (0xF8) or user data (0x10).
+std::vector<uint8_t> read_cd(uint32_t lba, uint8_t select, uint8_t count = 1, uint8_t type = 0) {
+    return {0xBE, uint8_t(type << 2), uint8_t(lba >> 24), uint8_t(lba >> 16), uint8_t(lba >> 8), uint8_t(lba),
+            0, 0, count, select, 0, 0};
+}
+
+TEST_F(Aspi, EveryDataTrackModeServesUserDataAndWholeSectors) {
+    struct Case {
+        const char* mode;
+        int sector_mode;       // mode byte of the header
+        size_t skip, length;   // what of the whole sector the file holds
+    } cases[] = {
+        {"MODE1/2048", 1, 16, 2048},
+        {"MODE1/2352", 1, 0, 2352},
+        {"MODE2/2336", 2, 16, 2336},
+        {"MODE2/2352", 2, 0, 2352},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        std::string bin = std::string("m") + std::to_string(c.length) + "_" + std::to_string(c.sector_mode) + ".bin";
+        for (uint32_t lba = 0; lba < 4; ++lba) {
+            auto s = raw_sector(lba, c.sector_mode);
+            append_file(bin.c_str(), std::vector<uint8_t>(s.begin() + long(c.skip), s.begin() + long(c.skip + c.length)));
+        }
+        write_file("disc.cue", "FILE " + bin + " BINARY\nTRACK 01 " + c.mode + "\nINDEX 01 00:00:00\n");
+        load(path("disc.cue"));
+        for (uint32_t lba = 0; lba < 4; ++lba) {
+            auto r10 = request({0x28, 0, 0, 0, 0, uint8_t(lba), 0, 0, 1, 0});
+            ASSERT_EQ(send(r10), SS_COMP);
+            const auto mode1 = raw_sector(lba);
+            EXPECT_EQ(std::vector<uint8_t>(buf.begin(), buf.begin() + 2048),
+                      std::vector<uint8_t>(mode1.begin() + 16, mode1.begin() + 2064));
+
+            // A whole sector: what the file holds, with sync and header built where it
+            // holds none; the error codes stay zero.
+            auto whole = request({});
+            auto cdb = read_cd(lba, 0xF8);
+            std::copy(cdb.begin(), cdb.end(), whole.CDBByte);
+            whole.SRB_CDBLen = 12;
+            ASSERT_EQ(send(whole), SS_COMP);
+            EXPECT_EQ(whole.SRB_BufLen, 2352u);
+            EXPECT_EQ(std::vector<uint8_t>(buf.begin(), buf.begin() + 2352), raw_sector(lba, c.sector_mode));
+
+            auto user = request({});
+            cdb = read_cd(lba, 0x10);
+            std::copy(cdb.begin(), cdb.end(), user.CDBByte);
+            user.SRB_CDBLen = 12;
+            ASSERT_EQ(send(user), SS_COMP);
+            EXPECT_EQ(user.SRB_BufLen, 2048u);
+            EXPECT_EQ(buf[0], user_byte(lba, 0));
+            EXPECT_EQ(buf[2047], user_byte(lba, 2047));
+        }
+        auto audio_only = request({});
+        auto cdb = read_cd(0, 0xF8, 1, 1);  // expected sector type: audio
+        std::copy(cdb.begin(), cdb.end(), audio_only.CDBByte);
+        audio_only.SRB_CDBLen = 12;
+        EXPECT_EQ(send(audio_only), SS_ERR);
+        EXPECT_EQ(sense_of(audio_only), (std::array<uint8_t, 3>{0x05, 0x64, 0x00}));
+        aspi_free(lib);
+        lib = nullptr;
+        std::filesystem::remove(path(bin.c_str()));
+    }
+}
+
+TEST_F(Aspi, ModeTwoFormTwoIsNoDataForReadTen) {
+    auto s = raw_sector(0, 2);
+    s[18] = 0x20;  // submode: form 2
+    for (size_t k = 24; k < 24 + 2324; ++k) s[k] = uint8_t(k * 5);
+    append_file("f2.bin", s);
+    write_file("disc.cue", "FILE f2.bin BINARY\nTRACK 01 MODE2/2352\nINDEX 01 00:00:00\n");
+    load(path("disc.cue"));
+    std::fill(buf.begin(), buf.end(), 0xEE);
+    auto r10 = request({0x28, 0, 0, 0, 0, 0, 0, 0, 1, 0});
+    EXPECT_EQ(send(r10), SS_ERR);
+    EXPECT_EQ(sense_of(r10), (std::array<uint8_t, 3>{0x05, 0x64, 0x00}));
+    EXPECT_EQ(buf[0], 0xEE);
+    auto user = request({});
+    auto cdb = read_cd(0, 0x10);
+    std::copy(cdb.begin(), cdb.end(), user.CDBByte);
+    user.SRB_CDBLen = 12;
+    ASSERT_EQ(send(user), SS_COMP);
+    EXPECT_EQ(user.SRB_BufLen, 2324u);
+    EXPECT_EQ(std::vector<uint8_t>(buf.begin(), buf.begin() + 2324), std::vector<uint8_t>(s.begin() + 24, s.begin() + 2348));
+}
+
+// Audio sample bytes of sector j in the order a drive delivers them (little-endian).
+uint8_t sample_byte(uint32_t j, uint32_t k) { return uint8_t(0x40 + j * 5 + k * 7); }
+
+TEST_F(Aspi, AudioComesLittleEndianWhateverTheFileOrder) {
+    for (bool motorola : {false, true}) {
+        SCOPED_TRACE(motorola ? "MOTOROLA" : "BINARY");
+        std::vector<uint8_t> file;
+        for (uint32_t j = 0; j < 3; ++j)
+            for (uint32_t k = 0; k < 2352; ++k) file.push_back(sample_byte(j, motorola ? k ^ 1 : k));
+        std::filesystem::remove(path("audio.bin"));
+        append_file("audio.bin", file);
+        write_file("disc.cue", std::string("FILE audio.bin ") + (motorola ? "MOTOROLA" : "BINARY") +
+                                   "\nTRACK 01 AUDIO\nINDEX 01 00:00:00\n");
+        load(path("disc.cue"));
+        for (uint8_t select : {uint8_t(0xF8), uint8_t(0x10)}) {
+            auto srb = request({});
+            auto cdb = read_cd(1, select, 2);
+            std::copy(cdb.begin(), cdb.end(), srb.CDBByte);
+            srb.SRB_CDBLen = 12;
+            ASSERT_EQ(send(srb), SS_COMP);
+            ASSERT_EQ(srb.SRB_BufLen, 2u * 2352);
+            for (uint32_t k = 0; k < 2 * 2352; ++k) ASSERT_EQ(buf[k], sample_byte(1 + k / 2352, k % 2352)) << k;
+        }
+        auto r10 = request({0x28, 0, 0, 0, 0, 1, 0, 0, 1, 0});
+        EXPECT_EQ(send(r10), SS_ERR);
+        EXPECT_EQ(sense_of(r10), (std::array<uint8_t, 3>{0x05, 0x64, 0x00}));
+        aspi_free(lib);
+        lib = nullptr;
+    }
+}
+
+TEST_F(Aspi, ReadCdRefusesWhatItDoesNotServe) {
+    load(write_iso("disc.iso", 4));
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> cdb;
+        std::array<uint8_t, 3> sense;
+    } cases[] = {
+        {"sub-channel data", {0xBE, 0, 0, 0, 0, 0, 0, 0, 1, 0xF8, 0x01, 0}, {0x05, 0x24, 0x00}},
+        {"headers alone", {0xBE, 0, 0, 0, 0, 0, 0, 0, 1, 0x20, 0, 0}, {0x05, 0x24, 0x00}},
+        {"no such sector type", {0xBE, 6 << 2, 0, 0, 0, 0, 0, 0, 1, 0xF8, 0, 0}, {0x05, 0x24, 0x00}},
+        {"mode 2 asked of mode 1", {0xBE, 4 << 2, 0, 0, 0, 0, 0, 0, 1, 0xF8, 0, 0}, {0x05, 0x64, 0x00}},
+        {"past the end", {0xBE, 0, 0, 0, 0, 3, 0, 0, 2, 0xF8, 0, 0}, {0x05, 0x21, 0x00}},
+    };
+    for (const Case& c : cases) {
+        std::fill(buf.begin(), buf.end(), 0xEE);
+        auto srb = request({});
+        std::copy(c.cdb.begin(), c.cdb.end(), srb.CDBByte);
+        srb.SRB_CDBLen = 12;
+        EXPECT_EQ(send(srb), SS_ERR) << c.name;
+        EXPECT_EQ(sense_of(srb), c.sense) << c.name;
+        EXPECT_EQ(buf[0], 0xEE) << c.name;
+    }
+    auto small = request({}, 2352 + 100);  // room for one whole sector of two
+    auto cdb = read_cd(0, 0xF8, 2);
+    std::copy(cdb.begin(), cdb.end(), small.CDBByte);
+    small.SRB_CDBLen = 12;
+    EXPECT_EQ(send(small), SS_ERR);
+    EXPECT_EQ(sense_of(small), (std::array<uint8_t, 3>{0x05, 0x24, 0x00}));
+    EXPECT_EQ(small.SRB_BufLen, 2352u);
+}
+
+// A hand-written sheet with what sheets carry: comments and disc texts, a quoted name
+// with a blank, an unquoted one with blanks and a '\\' into a folder whose letters differ
+// in case from the file's, lower-case commands, CR LF line ends after a byte order mark,
+// gaps before and after tracks, INDEX 00 to 02, and FLAGS.
+TEST_F(Aspi, GapsIndexZeroAndFlagsLayTheDiscOut) {
+    for (uint32_t lba = 0; lba < 4; ++lba) {
+        auto s = raw_sector(lba);
+        append_file("data one.bin", std::vector<uint8_t>(s.begin() + 16, s.begin() + 2064));
+    }
+    std::filesystem::create_directory(dir / "sub");
+    std::vector<uint8_t> audio;
+    for (uint32_t j = 0; j < 10; ++j)
+        for (uint32_t k = 0; k < 2352; ++k) audio.push_back(sample_byte(j, k ^ 1));
+    append_file("sub/Audio Two.BIN", audio);
+    write_file("disc.cue",
+               "\xEF\xBB\xBFREM COMMENT \"made by hand\"\r\n"
+               "CATALOG 0000000000000\r\nPERFORMER \"Us\"\r\nTITLE \"Gaps\"\r\n"
+               "FILE \"data one.bin\" BINARY\r\n"
+               "  TRACK 01 MODE1/2048\r\n    INDEX 01 00:00:00\r\n    POSTGAP 00:00:02\r\n"
+               "file sub\\audio two.bin motorola\r\n"
+               "  TRACK 02 AUDIO\r\n    FLAGS DCP PRE\r\n    ISRC ABCDE1234567\r\n    SONGWRITER \"x\"\r\n"
+               "    PREGAP 00:00:03\r\n    INDEX 01 00:00:00\r\n"
+               "\ttrack 03 audio\r\n\t\tindex 00 00:00:04\r\n\t\tindex 01 00:00:06\r\n\t\tINDEX 02 00:00:07\r\n");
+    load(path("disc.cue"));
+
+    // Track 1: blocks 0-3 and a 2-block gap; track 2: a 3-block gap, then 4 blocks of
+    // its file; track 3: 2 blocks of index 0 and 4 of index 1 from the same file.
+    auto toc = request({0x43, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0});
+    ASSERT_EQ(send(toc), SS_COMP);
+    EXPECT_EQ(std::vector<uint8_t>(buf.begin(), buf.begin() + 36),
+              (std::vector<uint8_t>{0, 34, 1, 3,
+                                    0, 0x14, 1, 0, 0, 0, 0, 0,
+                                    0, 0x13, 2, 0, 0, 0, 0, 9,
+                                    0, 0x10, 3, 0, 0, 0, 0, 15,
+                                    0, 0x10, 0xAA, 0, 0, 0, 0, 19}));
+
+    struct Block {
+        uint32_t lba;
+        int file_sector;         // audio sector of the file, -1 for a gap
+        uint8_t track, index;
+        int32_t relative;        // address relative to the track's start
+    } blocks[] = {
+        {4, -1, 1, 1, 4},   {5, -1, 1, 1, 5},   {6, -1, 2, 0, -3}, {8, -1, 2, 0, -1},
+        {9, 0, 2, 1, 0},    {12, 3, 2, 1, 3},   {13, 4, 3, 0, -2}, {15, 6, 3, 1, 0}, {18, 9, 3, 1, 3},
+    };
+    for (const Block& b : blocks) {
+        SCOPED_TRACE(b.lba);
+        auto srb = request({});
+        auto cdb = read_cd(b.lba, 0xF8);
+        std::copy(cdb.begin(), cdb.end(), srb.CDBByte);
+        srb.SRB_CDBLen = 12;
+        ASSERT_EQ(send(srb), SS_COMP);
+        if (b.track == 1) {
+            EXPECT_EQ(std::vector<uint8_t>(buf.begin(), buf.begin() + 2352),
+                      raw_sector(b.lba, 1, std::vector<uint8_t>(2048, 0)));  // a data gap: header, zeros
+        } else {
+            for (uint32_t k = 0; k < 2352; ++k)
+                ASSERT_EQ(buf[k], b.file_sector < 0 ? 0 : sample_byte(uint32_t(b.file_sector), k)) << k;
+        }
+        auto pos = request({0x42, 0, 0x40, 0x01, 0, 0, 0, 0, 0x10, 0});
+        ASSERT_EQ(send(pos), SS_COMP);
+        EXPECT_EQ(buf[6], b.track);
+        EXPECT_EQ(buf[7], b.index);
+        EXPECT_EQ(int32_t(uint32_t(buf[12]) << 24 | buf[13] << 16 | buf[14] << 8 | buf[15]), b.relative);
+    }
+    auto gap = request({0x28, 0, 0, 0, 0, 6, 0, 0, 1, 0});  // the audio track's gap is no data
+    EXPECT_EQ(send(gap), SS_ERR);
+    EXPECT_EQ(sense_of(gap), (std::array<uint8_t, 3>{0x05, 0x64, 0x00}));
 }
 
 TEST_F(Aspi, RequestsFromTwoThreadsAreCarriedOutOneAtATime) {

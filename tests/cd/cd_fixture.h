@@ -25,9 +25,21 @@ inline uint8_t user_byte(uint32_t lba, uint32_t k) { return uint8_t(lba * 7 + k 
 
 inline uint8_t bcd(unsigned v) { return uint8_t(v / 10 << 4 | v % 10); }
 
+// The user data of block lba of a small data disc: the test pattern, with a primary
+// volume descriptor's head ("CD001") at block 16.
+inline std::vector<uint8_t> disc_block(uint32_t lba) {
+    std::vector<uint8_t> d(2048);
+    for (uint32_t k = 0; k < 2048; ++k) d[k] = user_byte(lba, k);
+    if (lba == 16) {
+        const uint8_t head[7] = {0x01, 'C', 'D', '0', '0', '1', 0x01};
+        std::copy(head, head + 7, d.begin());
+    }
+    return d;
+}
+
 // A raw 2352-byte sector: sync, header, user data (mode 1; mode 2 form 1 after an
 // 8-byte subheader), zeroed error codes.
-inline std::vector<uint8_t> raw_sector(uint32_t lba, int mode = 1) {
+inline std::vector<uint8_t> raw_sector(uint32_t lba, int mode, const std::vector<uint8_t>& user) {
     std::vector<uint8_t> s(2352, 0);
     for (int i = 1; i <= 10; ++i) s[size_t(i)] = 0xFF;
     uint32_t f = lba + 150;
@@ -35,9 +47,14 @@ inline std::vector<uint8_t> raw_sector(uint32_t lba, int mode = 1) {
     s[13] = bcd(f / 75 % 60);
     s[14] = bcd(f % 75);
     s[15] = uint8_t(mode);
-    const size_t user = mode == 2 ? 24 : 16;
-    for (uint32_t k = 0; k < 2048; ++k) s[user + k] = user_byte(lba, k);
+    std::copy(user.begin(), user.end(), s.begin() + (mode == 2 ? 24 : 16));
     return s;
+}
+
+inline std::vector<uint8_t> raw_sector(uint32_t lba, int mode = 1) {
+    std::vector<uint8_t> user(2048);
+    for (uint32_t k = 0; k < 2048; ++k) user[k] = user_byte(lba, k);
+    return raw_sector(lba, mode, user);
 }
 
 class CdFixture : public ::testing::Test {
@@ -75,6 +92,12 @@ protected:
 
     void write_file(const char* name, const std::string& text) const {
         std::ofstream(path(name), std::ios::binary) << text;
+    }
+
+    // Appends bytes to a file (made when missing).
+    void append_file(const char* name, const std::vector<uint8_t>& bytes) const {
+        std::ofstream(path(name), std::ios::binary | std::ios::app)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     }
 
     // An ISO of `blocks` 2048-byte blocks; with `sparse`, only the length is set.
