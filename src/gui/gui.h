@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include <QIcon>
 #include <QImage>
 #include <QPointer>
 #include <atomic>
@@ -26,6 +27,10 @@ int gui_run(int& argc, char** argv);
 QImage make_splash_bitmap();
 constexpr int kSplashWidth = 467;
 constexpr int kSplashHeight = 293;
+
+// The window icon "TORVANE" (drawn in code, several sizes): the display window and every
+// window opened through the port carry it.
+QIcon make_window_icon();
 
 // Whether Qt runs without a display (the offscreen or minimal platform).
 bool gui_headless();

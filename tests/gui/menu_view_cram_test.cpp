@@ -109,6 +109,7 @@ TEST_F(ViewCramTest, EveryUseOpensAFurtherWindowAndEachPaintsItsOwnGrid) {
     EXPECT_NE(hWnd_w3.load(), first);
     for (PlainWindow* w : {a, b}) {
         EXPECT_EQ(w->windowTitle(), QStringLiteral("VDP2 Color RAM 32bit 1024color mode"));
+        EXPECT_FALSE(w->windowIcon().isNull());
         EXPECT_EQ(w->size(), QSize(432, 396));
         EXPECT_EQ(centre(w->grab().toImage(), 700, 32, 12), palc_rgb(700));
     }
