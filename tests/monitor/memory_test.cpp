@@ -262,6 +262,14 @@ TEST_F(MemoryCmdTest, DriveSearchUnlessThreeNumbers) {
     con.capture_begin();
     cd.init();
     con.capture_end();
+    struct Release {  // also when an assertion ends the test early
+        ~Release() {
+            con.capture_begin();
+            cd.release();
+            con.capture_end();
+            aspi_use_real_drives = true;
+        }
+    } release;
     for (const char* line : {"as", "as 7", "as 7 7", "as zz"}) {
         ASSERT_EQ(run("as 1 2 3"), "");
         ASSERT_EQ(cd.cCD_HA.load(), 1);
@@ -270,10 +278,6 @@ TEST_F(MemoryCmdTest, DriveSearchUnlessThreeNumbers) {
         EXPECT_EQ(cd.cCD_ID.load(), 0) << line;
         EXPECT_EQ(cd.cCD_LUN.load(), 0) << line;
     }
-    con.capture_begin();
-    cd.release();
-    con.capture_end();
-    aspi_use_real_drives = true;
 }
 
 // Commands that hand over to another object print exactly what that object prints.
