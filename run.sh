@@ -3,7 +3,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 "$root/scripts/deps.sh"
-"$root/scripts/build.sh" "$root/build" -DCMAKE_BUILD_TYPE=Release
+# Only the program and our boot program: the tests and benchmarks are test.sh's.
+"$root/scripts/build.sh" "$root/build" -DCMAKE_BUILD_TYPE=Release -DTORVANE_TESTS=OFF -DTORVANE_BENCH=OFF
 run="$root/build/run"
 mkdir -p "$run"
 cp "$root/build/src/torvane" "$run/torvane"

@@ -1,6 +1,7 @@
 // The display window: the picture the display thread presents, at the emulated
 // screen's size, with the menu bar; key events go to the input devices' hook.
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMenuBar>
@@ -86,17 +87,22 @@ void DisplayWindow::build_menu(const std::vector<MenuEntry>& menu) {
     adjustSize();
 }
 
-void DisplayWindow::keyPressEvent(QKeyEvent* event) {
-    if (!event->isAutoRepeat())
-        if (KeyHook h = key_hook()) h(event->key(), event->nativeScanCode(), true);
-    event->accept();
+uint32_t key_position(const QKeyEvent& event, const QString& platform) {
+    const bool xkb = platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"));
+    return xkb ? event.nativeScanCode() : 0;
 }
 
-void DisplayWindow::keyReleaseEvent(QKeyEvent* event) {
+namespace {
+void send_key(QKeyEvent* event, bool pressed) {
+    static const QString platform = QGuiApplication::platformName();
     if (!event->isAutoRepeat())
-        if (KeyHook h = key_hook()) h(event->key(), event->nativeScanCode(), false);
+        if (KeyHook h = key_hook()) h(event->key(), key_position(*event, platform), pressed);
     event->accept();
 }
+}  // namespace
+
+void DisplayWindow::keyPressEvent(QKeyEvent* event) { send_key(event, true); }
+void DisplayWindow::keyReleaseEvent(QKeyEvent* event) { send_key(event, false); }
 
 void DisplayWindow::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange && port_->on_activate) port_->on_activate(isActiveWindow());

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include <QIcon>
 #include <QImage>
+#include <QKeyEvent>
 #include <QPointer>
 #include <atomic>
 #include <map>
@@ -26,6 +28,15 @@ int gui_run(int& argc, char** argv);
 QImage make_splash_bitmap();
 constexpr int kSplashWidth = 467;
 constexpr int kSplashHeight = 293;
+
+// The window icon "TORVANE" (drawn in code, several sizes): the display window and every
+// window opened through the port carry it.
+QIcon make_window_icon();
+
+// The key's position for the key hook (host/window.h): on the X and Wayland platforms a
+// key event's native scan code is its XKB keycode (the Linux input code + 8); other
+// platforms number keys their own way or not at all (offscreen), and give 0.
+uint32_t key_position(const QKeyEvent& event, const QString& platform);
 
 // Whether Qt runs without a display (the offscreen or minimal platform).
 bool gui_headless();

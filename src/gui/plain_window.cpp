@@ -1,4 +1,7 @@
 // Windows other than the display window: the machine paints them through a canvas.
+#include <algorithm>
+#include <cmath>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFont>
@@ -16,18 +19,31 @@ public:
         p_.fillRect(x, y, width, height, QColor(red, green, blue));
     }
     void draw_text(int x, int y, const std::string& text, int cell_width, int cell_height) override {
+        // The baseline sits the font's ascent (rounded up to whole pixels) below the
+        // cell's top, and the font is the largest whose ascent fits the cell: capitals
+        // and digits show whole, from the cell's top down. A font's ascent is larger
+        // than its pixel size suggests, so text placed by its line box alone would lose
+        // the top of its glyphs on a window's first row. Descenders would fall below
+        // the cell and are cut: the viewer's texts are hexadecimal.
+        cell_height = std::max(1, cell_height);
         QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-        font.setPixelSize(std::max(1, cell_height));
+        int size = cell_height;
+        font.setPixelSize(size);
+        while (size > 1 && rounded_ascent(font) > cell_height) font.setPixelSize(--size);
+        const qreal baseline = y + rounded_ascent(font);
         // Stretch the font so that one character is cell_width wide.
         const qreal natural = QFontMetricsF(font).horizontalAdvance(QLatin1Char('0'));
         if (natural > 0) font.setStretch(std::clamp(int(100 * cell_width / natural), 1, 4000));
+        const QString s = QString::fromUtf8(text.c_str());
+        p_.save();
+        p_.setClipRect(QRect(x, y, cell_width * int(s.size()), cell_height));  // never past its own line
         p_.setFont(font);
         p_.setPen(text_);
-        const QString s = QString::fromUtf8(text.c_str());
-        for (int i = 0; i < s.size(); ++i)
-            p_.drawText(QRect(x + i * cell_width, y, cell_width, cell_height), Qt::AlignLeft | Qt::AlignTop, s.at(i));
+        for (int i = 0; i < s.size(); ++i) p_.drawText(QPointF(x + i * cell_width, baseline), QString(s.at(i)));
+        p_.restore();
     }
 private:
+    static qreal rounded_ascent(const QFont& font) { return std::ceil(QFontMetricsF(font).ascent()); }
     QPainter& p_;
     QColor text_;
 };

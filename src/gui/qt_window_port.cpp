@@ -57,7 +57,10 @@ bool QtWindowPort::create_display(const std::string& title, int width, int heigh
                                   const std::vector<MenuEntry>& menu) {
     if (QThread::currentThread() != thread()) return false;  // windows belong to the GUI thread
     if (!QGuiApplication::primaryScreen()) fatal_error(w1_class_error);
-    if (!display_) display_ = new DisplayWindow(this);
+    if (!display_) {
+        display_ = new DisplayWindow(this);
+        display_->setWindowIcon(make_window_icon());
+    }
     display_->setWindowTitle(QString::fromUtf8(title.c_str()));
     display_->build_menu(menu);
     display_->set_client_size(width, height);
@@ -95,6 +98,7 @@ int QtWindowPort::open_window(const std::string& title, int width, int height, W
     const int number = next_window_.fetch_add(1);
     on_gui([this, number, title, width, height, paint, closed] {
         auto* w = new PlainWindow(number, paint, closed);
+        w->setWindowIcon(make_window_icon());
         w->setWindowTitle(QString::fromUtf8(title.c_str()));
         w->setFixedSize(width, height);
         windows_[number] = w;

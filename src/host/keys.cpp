@@ -172,7 +172,53 @@ int keys_scancode_of_qt(int qt_key, bool keypad) {
     return -1;
 }
 
-void keys_key_hook(int qt_key, uint32_t, bool pressed) { keys_qt_event(qt_key, false, pressed, false); }
+// Linux input codes to PC scan codes. Codes 1-83 (Escape to keypad .) are the scan
+// codes themselves; the keys after them, and the keys that the PC sends with an E0
+// prefix (scan code | 0x80 here), are listed.
+namespace {
+struct InputKeyMap {
+    uint8_t input;
+    uint8_t scancode;
+};
+constexpr uint32_t XKB_OFFSET = 8;     // an XKB keycode is the Linux input code + 8
+constexpr uint32_t LAST_PLAIN_INPUT = 83;
+constexpr InputKeyMap input_key_map[] = {
+    {86, 0x56},                          // the 102nd key, between left Shift and Z
+    {87, 0x57}, {88, 0x58},              // F11 F12
+    {89, 0x73}, {92, 0x79}, {93, 0x70}, {94, 0x7B}, {124, 0x7D},  // Ro, Henkan, Kana, Muhenkan, Yen
+    {95, 0xB3}, {121, 0xB3},             // keypad comma
+    {117, 0x8D},                         // keypad =
+    {96, 0x9C},                          // keypad Enter
+    {97, 0x9D},                          // right Ctrl
+    {98, 0xB5},                          // keypad /
+    {99, 0xB7},                          // Print / SysRq
+    {100, 0xB8},                         // right Alt
+    {119, 0xC5},                         // Pause
+    {102, 0xC7}, {103, 0xC8}, {104, 0xC9},  // Home, Up, PageUp
+    {105, 0xCB}, {106, 0xCD},               // Left, Right
+    {107, 0xCF}, {108, 0xD0}, {109, 0xD1},  // End, Down, PageDown
+    {110, 0xD2}, {111, 0xD3},               // Insert, Delete
+    {125, 0xDB}, {126, 0xDC}, {127, 0xDD},  // left and right Meta, Menu
+};
+}  // namespace
+
+int keys_scancode_of_xkb(uint32_t xkb_keycode) {
+    if (xkb_keycode <= XKB_OFFSET) return -1;
+    const uint32_t input = xkb_keycode - XKB_OFFSET;
+    if (input <= LAST_PLAIN_INPUT) return int(input);
+    for (const InputKeyMap& k : input_key_map)
+        if (k.input == input) return k.scancode;
+    return -1;
+}
+
+void keys_key_hook(int qt_key, uint32_t native_scan_code, bool pressed) {
+    if (native_scan_code == 0) {
+        keys_qt_event(qt_key, false, pressed, false);
+        return;
+    }
+    const int code = keys_scancode_of_xkb(native_scan_code);
+    if (code >= 0) keys_set(code, pressed);
+}
 
 bool keys_qt_event(int qt_key, bool keypad, bool pressed, bool auto_repeat) {
     int code = keys_scancode_of_qt(qt_key, keypad);

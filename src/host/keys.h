@@ -3,7 +3,8 @@
 //
 // The key-state array has 256 entries in the PC keyboard's scan-code numbering; an
 // entry with bit 7 (0x80) set is a held key. The front end fills it from the display
-// window's key events (auto-repeat ignored) and tells this module when the window is
+// window's key events (auto-repeat ignored), by the key's position where the platform
+// gives it, else by its Qt key code, and tells this module when the window is
 // activated and deactivated: activation acquires every device in the slots,
 // deactivation unacquires them and clears the array, so no key sticks. A device
 // that is not acquired, or a slot that holds no device, fails its reads.
@@ -44,9 +45,15 @@ int keys_scancode_of_qt(int qt_key, bool keypad);   // -1 when the key has no sc
 // One key event of the display window: maps it, ignores auto-repeat, sets the entry.
 // Returns true when the key has a scan code.
 bool keys_qt_event(int qt_key, bool keypad, bool pressed, bool auto_repeat);
+// A key's position as X and Wayland number it (the XKB keycode: the Linux input code
+// + 8) to the scan code of the key at that place on a PC keyboard; -1 for a key
+// without one. The pads follow positions: with a French layout the key right of Tab
+// types A and is still the Q position.
+int keys_scancode_of_xkb(uint32_t xkb_keycode);
 // The display window's key hook (host/window.h), installed by di_init: the front end
-// has already dropped auto-repeats; the native scan code is not used, so every Qt
-// platform, offscreen included, gives the same codes.
+// has already dropped auto-repeats. A key event with a position (native scan code not
+// 0) sets the entry of that position; one without (the offscreen platform) is mapped
+// from its Qt key code.
 void keys_key_hook(int qt_key, uint32_t native_scan_code, bool pressed);
 
 // ---- Device slots (the machine side) ----

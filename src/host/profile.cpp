@@ -228,7 +228,7 @@ bool profile_write_string(const char* section, const char* key, const char* valu
     if (s == std::string::npos) {
         if (!value) return true;  // nothing to delete: the file stays as it is
         if (!lines.empty() && lines.back().end.empty()) lines.back().end = nl;
-        lines.push_back({"[" + std::string(section) + "]", nl});
+        lines.push_back({std::string("[").append(section).append("]"), nl});
         lines.push_back({entry, nl});
         return replace_file(file, lines);
     }

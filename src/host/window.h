@@ -92,8 +92,9 @@ WindowPort& window_port();
 void set_window_port(WindowPort* port);
 
 // Key events of the display window, for the input devices: Qt's key code (the values
-// of Qt::Key), the platform's scan code (0 where the platform has none) and whether
-// the key went down or up. Auto-repeat never gets here. null = no listener.
+// of Qt::Key), the key's position as its XKB keycode (the Linux input code + 8, as X
+// and Wayland give it; 0 where the platform gives none) and whether the key went down
+// or up. Auto-repeat never gets here. null = no listener.
 using KeyHook = void (*)(int key, uint32_t native_scan_code, bool pressed);
 void set_key_hook(KeyHook hook);
 KeyHook key_hook();

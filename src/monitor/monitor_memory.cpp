@@ -232,13 +232,11 @@ void MONITOR::c_v() {
 void MONITOR::c_a() {
     unsigned h, i, l;
     switch (second()) {
-    case 's': {  // as H I L: the drive address; as alone: search the buses
-        const int n = monitor_scan(arg(2), "%x %x %x", &h, &i, &l);
-        if (n == 0) {
+    case 's': {  // as H I L: the drive address; with fewer numbers: search the buses
+        if (monitor_scan(arg(2), "%x %x %x", &h, &i, &l) != 3) {
             cd.aspi_device_serch();
             return;
         }
-        if (n != 3) return needs("as 1X 1X 1X, or as alone to search");
         TC1 = uint8_t(h);
         TC2 = uint8_t(i);
         TC3 = uint8_t(l);

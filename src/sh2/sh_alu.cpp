@@ -81,8 +81,9 @@ SH_HANDLER(op_div0s) {                                                // DIV0S R
 SH_HANDLER(op_div1) {                                                 // DIV1 Rm,Rn
     uint32_t old_q = (sh.SR >> 8) & 1, mbit = (sh.SR >> 9) & 1;
     uint32_t q = N >> 31;
-    uint32_t divisor = M;
     uint32_t before = (N << 1) | sh_t(sh);
+    N = before;
+    uint32_t divisor = M;  // read after the shift: DIV1 Rn,Rn divides by the shifted Rn
     uint32_t after;
     bool carry;
     if (old_q == mbit) {

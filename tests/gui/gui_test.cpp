@@ -221,6 +221,28 @@ TEST_F(GuiTest, CloseBoxAndTeardownRequestsReachTheWindowThread) {
 
 std::vector<int> windows_closed;
 
+// The icon drawn in code, and every window the machine opens carries it.
+TEST_F(GuiTest, DisplayAndOtherWindowsCarryTheTorvaneIcon) {
+    const QIcon icon = make_window_icon();
+    ASSERT_FALSE(icon.isNull());
+    for (int size : {16, 32, 48}) EXPECT_TRUE(icon.availableSizes().contains(QSize(size, size))) << size;
+    const QImage at32 = icon.pixmap(32, 32).toImage();
+    EXPECT_EQ(at32.pixel(0, 0) >> 24, 0u);      // a rounded corner: transparent
+    EXPECT_EQ(qAlpha(at32.pixel(16, 16)), 255);  // the middle: drawn
+
+    ASSERT_TRUE(port_->create_display("Torvane", 320, 224, {}));
+    const int a = port_->open_window("one", 16, 16, nullptr, nullptr);
+    const int b = port_->open_window("two", 16, 16, nullptr, nullptr);
+    settle();
+    std::vector<QWidget*> windows = {port_->display(), port_->window(a), port_->window(b)};
+    for (QWidget* w : windows) {
+        ASSERT_NE(w, nullptr);
+        ASSERT_FALSE(w->windowIcon().isNull()) << w->windowTitle().toStdString();
+        EXPECT_EQ(w->windowIcon().pixmap(32, 32).toImage(), at32) << w->windowTitle().toStdString();
+    }
+    EXPECT_TRUE(QApplication::windowIcon().isNull());  // set on each window, not inherited
+}
+
 TEST_F(GuiTest, OtherWindowsArePaintedThroughACanvas) {
     windows_closed.clear();
     int number = 0;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QWidget>
 
@@ -75,6 +76,25 @@ TEST_F(KeysWindow, KeyPressSetsEntryAndPadBit) {
     key(QEvent::KeyRelease, Qt::Key_Right);
     EXPECT_EQ(keys_get(KEY_RIGHT), 0);
     EXPECT_EQ(pad1(), 0xFF);
+}
+
+// Key positions come only from platforms that number keys as XKB keycodes (X and
+// Wayland); the offscreen platform has none, so there the key code decides.
+TEST_F(KeysWindow, PositionsComeFromXAndWaylandOnly) {
+    // The key right of Tab on a French layout: it types A.
+    QKeyEvent french_a(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, 16 + 8, 0, 0, QStringLiteral("a"));
+    EXPECT_EQ(key_position(french_a, QStringLiteral("xcb")), 24u);
+    EXPECT_EQ(key_position(french_a, QStringLiteral("wayland")), 24u);
+    EXPECT_EQ(key_position(french_a, QStringLiteral("offscreen")), 0u);
+    EXPECT_EQ(key_position(french_a, QStringLiteral("minimal")), 0u);
+
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("offscreen"));
+    QApplication::sendEvent(port_->display(), &french_a);
+    EXPECT_EQ(keys_get(KEY_A), 0x80);  // by its key code
+    EXPECT_EQ(keys_get(KEY_Q), 0);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, 16 + 8, 0, 0, QStringLiteral("a"));
+    QApplication::sendEvent(port_->display(), &release);
+    EXPECT_EQ(keys_get(KEY_A), 0);
 }
 
 TEST_F(KeysWindow, DeactivationReleasesEveryKey) {

@@ -1,6 +1,10 @@
 // View CRAM from the display window's menu on the offscreen platform: each use opens a
 // further viewer window, titled by the colour RAM mode, of font_size_x square cells;
 // the colour at the centre of chosen cells is read from a grab of the window.
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include <QPalette>
 
 #include "menu_fixture.h"
@@ -61,6 +65,25 @@ TEST_F(ViewCramTest, OpensAWindowTitledByTheModeWithASquareOfEachColour) {
     EXPECT_EQ(img.pixel(0, 0) | 0xFF000000u, face);  // the header's first four columns are blank
 }
 
+// The header line at the window's top shows whole: its first pixel row is blank and
+// its digits lie in the rows below, inside their own line.
+TEST_F(ViewCramTest, TheHeaderShowsWholeBelowTheTopEdge) {
+    open_display();
+    for (int cell : {8, 12}) {
+        SCOPED_TRACE(cell);
+        ini("[system]\nfont_size_x=" + std::to_string(cell) + "\n");
+        PlainWindow* w = open_viewer();
+        ASSERT_NE(w, nullptr);
+        const QImage img = w->grab().toImage();
+        const QRgb face = w->palette().color(QPalette::Button).rgb();
+        std::vector<int> ink(size_t(cell), 0);  // header ink per pixel row, over the digit columns
+        for (int y = 0; y < cell; ++y)
+            for (int x = 4 * cell; x < img.width(); ++x) ink[size_t(y)] += (img.pixel(x, y) | 0xFF000000u) != face;
+        EXPECT_EQ(ink[0], 0);
+        EXPECT_GT(*std::max_element(ink.begin() + 1, ink.end()), 0);
+    }
+}
+
 TEST_F(ViewCramTest, TheTwoThousandColourModeHasSixtyFourSquaresPerRow) {
     ini("[system]\nfont_size_x=6\nfont_size_y=30\n");
     vdp2.reg[7].store(0x1000);
@@ -86,6 +109,7 @@ TEST_F(ViewCramTest, EveryUseOpensAFurtherWindowAndEachPaintsItsOwnGrid) {
     EXPECT_NE(hWnd_w3.load(), first);
     for (PlainWindow* w : {a, b}) {
         EXPECT_EQ(w->windowTitle(), QStringLiteral("VDP2 Color RAM 32bit 1024color mode"));
+        EXPECT_FALSE(w->windowIcon().isNull());
         EXPECT_EQ(w->size(), QSize(432, 396));
         EXPECT_EQ(centre(w->grab().toImage(), 700, 32, 12), palc_rgb(700));
     }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <iostream>
 #include <sstream>
@@ -34,8 +35,9 @@ void expect_whole_lines(const std::string& out, int threads, int lines) {
         char tail[8] = {};
         ASSERT_EQ(sscanf(line.c_str(), "T%d line %d %7s", &id, &n, tail), 3) << line;
         ASSERT_STREQ(tail, "end");
-        ASSERT_EQ(line, "T" + std::to_string(id) + " line " + (n < 10 ? "000" : n < 100 ? "00" : n < 1000 ? "0" : "") +
-                            std::to_string(n) + " end");
+        char whole[40];
+        std::snprintf(whole, sizeof whole, "T%d line %04d end", id, n);
+        ASSERT_EQ(line, whole);
         ASSERT_TRUE(id >= 0 && id < threads);
         EXPECT_EQ(n, next[size_t(id)]++);  // each thread's lines in its own order
         ++total;

@@ -87,6 +87,44 @@ TEST_F(Keys, QtEventsIgnoreAutoRepeat) {
     EXPECT_EQ(keys_get(KEY_1), 0);
 }
 
+// Where the platform numbers the keys (X and Wayland: the Linux input code + 8), the
+// key's position decides its scan code, whatever the layout makes it type.
+TEST_F(Keys, PositionCodesMapToScanCodes) {
+    struct { uint32_t xkb; int code; } cases[] = {
+        {1 + 8, KEY_ESCAPE}, {2 + 8, KEY_1}, {11 + 8, KEY_0}, {16 + 8, KEY_Q}, {30 + 8, KEY_A},
+        {31 + 8, KEY_S}, {34 + 8, KEY_G}, {45 + 8, KEY_X}, {47 + 8, KEY_V}, {54 + 8, 0x36},
+        {55 + 8, 0x37}, {83 + 8, 0x53}, {86 + 8, 0x56}, {88 + 8, 0x58},  // keypad *, keypad ., the 102nd key, F12
+        {96 + 8, 0x9C}, {97 + 8, 0x9D}, {98 + 8, 0xB5}, {100 + 8, 0xB8},  // keypad Enter, right Ctrl, keypad /, right Alt
+        {103 + 8, KEY_UP}, {105 + 8, KEY_LEFT}, {106 + 8, KEY_RIGHT}, {108 + 8, KEY_DOWN},
+        {102 + 8, 0xC7}, {111 + 8, 0xD3}, {119 + 8, 0xC5}, {125 + 8, 0xDB}, {127 + 8, 0xDD},
+        {0, -1}, {8, -1}, {84 + 8, -1}, {113 + 8, -1}, {255, -1}, {0x10000, -1},
+    };
+    for (auto c : cases) EXPECT_EQ(keys_scancode_of_xkb(c.xkb), c.code) << c.xkb;
+}
+
+TEST_F(Keys, TheKeyHookTakesThePositionWhenTheEventHasOne) {
+    // French layout: the key right of Tab types A, and is the Q position (start).
+    keys_key_hook('A', 16 + 8, true);
+    EXPECT_EQ(keys_get(KEY_Q), 0x80);
+    EXPECT_EQ(keys_get(KEY_A), 0);
+    keys_key_hook('A', 16 + 8, false);
+    EXPECT_EQ(keys_get(KEY_Q), 0);
+    // The key that types Q there sits at the A position.
+    keys_key_hook('Q', 30 + 8, true);
+    EXPECT_EQ(keys_get(KEY_A), 0x80);
+    EXPECT_EQ(keys_get(KEY_Q), 0);
+    keys_key_hook('Q', 30 + 8, false);
+    EXPECT_EQ(keys_get(KEY_A), 0);
+    // A position that has no scan code sets nothing, whatever the key code.
+    keys_key_hook('A', 113 + 8, true);
+    EXPECT_EQ(keys_get(KEY_A), 0);
+    // Without a position (the offscreen platform) the key code decides.
+    keys_key_hook('A', 0, true);
+    EXPECT_EQ(keys_get(KEY_A), 0x80);
+    keys_key_hook('A', 0, false);
+    EXPECT_EQ(keys_get(KEY_A), 0);
+}
+
 TEST_F(Keys, DeactivationUnacquiresAndClears) {
     keys_set(KEY_LEFT, true);
     EXPECT_TRUE(di_acquired(0));

@@ -40,10 +40,10 @@ TEST_F(CpuCmdTest, SelectCpu) {
 TEST_F(CpuCmdTest, RunSwitchByDigit) {
     for (int n : {1, 2, 3, 4}) {
         const uint16_t before = vsr_of(n);
-        run("p" + std::to_string(n));
+        run(numbered("p", n));
         EXPECT_EQ(vsr_of(n), before ^ 0x4000) << n;
         EXPECT_EQ(ttc_of(n), 1u) << n;
-        run("p" + std::to_string(n));
+        run(numbered("p", n));
         EXPECT_EQ(vsr_of(n), before) << n;
     }
     run("c3");  // p names its target itself
@@ -66,7 +66,7 @@ TEST_F(CpuCmdTest, GoAndTraceOnEachCpu) {
     for (const Case& c : cases) {
         for (int n = 1; n <= 6; ++n) {
             SetUp();
-            run("c" + std::to_string(n));
+            run(numbered("c", n));
             const uint16_t before = vsr_of(n);
             EXPECT_EQ(run(c.line), "");
             if (n <= 4) {
@@ -83,7 +83,7 @@ TEST_F(CpuCmdTest, GoAndTraceOnEachCpu) {
 
 TEST_F(CpuCmdTest, BreakpointSequence) {
     for (int n = 1; n <= 3; ++n) {
-        run("c" + std::to_string(n));
+        run(numbered("c", n));
         EXPECT_EQ(run("bs 6000100"), "set break point No.0 = 06000100\n");
         EXPECT_EQ(run("bs 06000100"), "already exists break point\n");
         EXPECT_EQ(run("bs 6000200"), "set break point No.1 = 06000200\n");
@@ -102,7 +102,7 @@ TEST_F(CpuCmdTest, BreakpointSequence) {
     EXPECT_EQ(sh2b.BPL[1], 0x06000200u);
     EXPECT_EQ(m68k.BPL[0].load(), 0x06000300u);
     for (int n = 4; n <= 6; ++n) {  // no breakpoints there
-        run("c" + std::to_string(n));
+        run(numbered("c", n));
         EXPECT_EQ(run("bs 100"), "");
         EXPECT_EQ(run("bc 0"), "");
         EXPECT_EQ(run("bl"), "");
@@ -154,7 +154,7 @@ TEST_F(CpuCmdTest, ShRegisterStore) {
     };
     for (int n = 1; n <= 2; ++n) {
         SH& sh = n == 1 ? sh2a : sh2b;
-        run("c" + std::to_string(n));
+        run(numbered("c", n));
         for (const ShRegCase& c : cases) {
             EXPECT_EQ(run(c.line), "") << c.line;
             EXPECT_EQ(sh.*c.field, c.value) << c.line;
@@ -222,7 +222,7 @@ TEST_F(CpuCmdTest, DspRegisterStoreAndDump) {
     EXPECT_EQ(run("r"), dump);
     EXPECT_EQ(run("r xyz"), dump);
     for (int n : {5, 6}) {
-        run("c" + std::to_string(n));
+        run(numbered("c", n));
         EXPECT_EQ(run("r pc 5"), "");
         EXPECT_EQ(run("r"), "");
     }
@@ -239,7 +239,7 @@ TEST_F(CpuCmdTest, SwitchToggles) {
     } rows[] = {{'b', 0x200, 3}, {'d', 0x20, 4}, {'i', 0x10, 3}, {'j', 0x40, 3}, {'m', 0x80, 4}, {'r', 0x100, 4}};
     for (const auto& row : rows) {
         for (int n = 1; n <= 6; ++n) {
-            run("c" + std::to_string(n));
+            run(numbered("c", n));
             const uint16_t before = vsr_of(n);
             EXPECT_EQ(run(std::string("x") + row.letter), "");
             const bool acts = n <= row.last_cpu || (n == 6 && row.letter == 'm');
@@ -286,7 +286,7 @@ TEST_F(CpuCmdTest, InterruptRequests) {
     };
     for (const IrqCase& c : cases) {
         SetUp();
-        run("c" + std::to_string(c.cpu));
+        run(numbered("c", c.cpu));
         EXPECT_EQ(run(c.line), "") << c.line;
         if (c.cpu == 3) {
             EXPECT_EQ(m68k.ISR1.load(), c.bits) << c.line;

@@ -2,7 +2,10 @@
 #include "monitor_fixture.h"
 
 #include <dirent.h>
+#include <fstream>
 #include <vector>
+
+#include "host/aspi.h"
 
 namespace {
 
@@ -48,7 +51,6 @@ TEST_F(MemoryCmdTest, ActingCommandsWithoutTheirNumbersDoNothing) {
         {"ma", "usage: ma 4X (nothing done)\n"},
         {"mf", "usage: mf 4X (nothing done)\n"},
         {"wd 06000000 06000100", "usage: wd 8X 8X str (nothing done)\n"},
-        {"as 1 2", "usage: as 1X 1X 1X, or as alone to search (nothing done)\n"},
         {"ar", "usage: ar 8X (nothing done)\n"},
         {"#", "usage: # 2X (nothing done)\n"},
         {"wr", "usage: wr str (nothing done)\n"},
@@ -246,6 +248,36 @@ TEST_F(MemoryCmdTest, DriveAddressAndArcadeValue) {
     EXPECT_EQ(vexs.test, 0x12);
     EXPECT_EQ(run("ac 1 2"), "");
     EXPECT_EQ(run("af"), "");
+}
+
+// With a disc image as the only drive, every as line short of three numbers searches:
+// it prints the device it finds and takes it as the drive.
+TEST_F(MemoryCmdTest, DriveSearchUnlessThreeNumbers) {
+    {
+        std::ofstream iso(dir + "/disc.iso", std::ios::binary);
+        iso << std::string(4 * 2048, '\0');
+    }
+    std::ofstream(szInifilePath) << "[aspi]\nimage=disc.iso\nha=1\nid=1\nlun=1\n";
+    aspi_use_real_drives = false;
+    con.capture_begin();
+    cd.init();
+    con.capture_end();
+    struct Release {  // also when an assertion ends the test early
+        ~Release() {
+            con.capture_begin();
+            cd.release();
+            con.capture_end();
+            aspi_use_real_drives = true;
+        }
+    } release;
+    for (const char* line : {"as", "as 7", "as 7 7", "as zz"}) {
+        ASSERT_EQ(run("as 1 2 3"), "");
+        ASSERT_EQ(cd.cCD_HA.load(), 1);
+        EXPECT_EQ(run(line), "HA=0 ID=0 LUN=0 Device=05\tUse current Device\n") << line;
+        EXPECT_EQ(cd.cCD_HA.load(), 0) << line;
+        EXPECT_EQ(cd.cCD_ID.load(), 0) << line;
+        EXPECT_EQ(cd.cCD_LUN.load(), 0) << line;
+    }
 }
 
 // Commands that hand over to another object print exactly what that object prints.

@@ -91,6 +91,9 @@ protected:
         std::filesystem::remove_all(dir);
     }
 
+    // A command letter followed by a decimal number ("c" 2 -> "c2").
+    static std::string numbered(const char* command, int n) { return std::string(command).append(std::to_string(n)); }
+
     // Runs one command line and returns what it printed.
     static std::string run(const std::string& line) {
         con.capture_begin();

@@ -80,7 +80,7 @@ TEST_F(ShellTest, LongLineIsRefusedWhole) {
 TEST_F(ShellTest, PromptFollowsSelectedCpu) {
     const char* prompts[] = {"SH2A>", "SH2B>", "M68K>", "DSP1>", "DSP2>", "RTI >"};
     for (int n = 1; n <= 6; ++n) {
-        run("c" + std::to_string(n));
+        run(numbered("c", n));
         con.capture_begin();
         mon.prompt();
         EXPECT_EQ(con.capture_end(), prompts[n - 1]);

@@ -190,18 +190,51 @@ TEST_F(InterruptTest, FixedOrderMaskAndVector) {
     }
 }
 
+// A request pending from the start, masked (level 8 under mask 15) when the step
+// begins; the branch or its slot lowers the mask to 0. Nothing is taken inside the
+// step, neither between the branch and its slot nor between the slot and the target:
+// the request waits, and is taken at the start of the next step, at the target.
 TEST_F(InterruptTest, NoRequestIsTakenBetweenABranchAndItsSlot) {
-    code({0xA010, 0x0009});
-    sh.ti2 = 8;
-    sh.DMAC_VCRDMA0 = 0x4500;
-    sh.ISR1.store(1u << 17);
-    sh.SR = 0xF0;  // masked while the branch runs
-    sh.step();
-    EXPECT_EQ(sh.PC, BASE + 0x24);
-    sh.SR = 0;
-    sh.step();  // accepted at the start of the next step, at the branch target
-    EXPECT_EQ(vector(), 0x45u);
-    EXPECT_EQ(get32(STACK - 8), BASE + 0x24);
+    const uint32_t target = BASE + 0x24;
+    struct Case {
+        const char* name;
+        uint16_t branch, slot;
+        uint32_t r15;  // stack pointer before the step; it is STACK after it
+    } cases[] = {
+        // RTE pops the target and an SR with mask 0 before its slot runs.
+        {"RTE lowers the mask before its slot", 0x002B, 0x0009, STACK - 8},
+        // The slot itself lowers the mask.
+        {"BRA with LDC R0,SR in its slot", 0xA010, 0x400E, STACK},
+        {"JMP @R2 with LDC R0,SR in its slot", 0x422B, 0x400E, STACK},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        code({c.branch, c.slot});
+        code({0x0009, 0x0009}, target);
+        put32(STACK - 8, target);  // the frame RTE pops
+        put32(STACK - 4, 0x000);
+        sh.PC = BASE;
+        sh.R[15] = c.r15;
+        sh.R[0] = 0;  // the SR that LDC loads
+        sh.R[2] = target;
+        sh.ti2 = 8;
+        sh.DMAC_VCRDMA0 = 0x4500;
+        sh.ISR1.store(1u << 17);
+        sh.SR = 0xF0;
+        sh.step();
+        EXPECT_EQ(sh.PC, target);
+        EXPECT_EQ(sh.SR & 0xF0, 0u);
+        EXPECT_EQ(sh.ISR1.load(), 1u << 17);  // still pending
+        EXPECT_EQ(sh.R[15], STACK);
+        EXPECT_EQ(get32(STACK - 8), target);  // no frame stacked
+        EXPECT_EQ(get32(STACK - 4), 0u);
+        sh.step();  // taken at the start of the next step, at the branch target
+        EXPECT_EQ(vector(), 0x45u);
+        EXPECT_EQ(sh.ISR1.load(), 0u);
+        EXPECT_EQ(sh.R[15], STACK - 8);
+        EXPECT_EQ(get32(STACK - 8), target);
+        EXPECT_EQ(sh.SR & 0xF0, 0x80u);
+    }
 }
 
 }  // namespace

@@ -258,21 +258,33 @@ TEST_F(InstrTest, Div0sSequenceMatchesHostSignedDivision) {
     }
 }
 
-TEST_F(InstrTest, Div0SetsQMAndT) {
-    struct Case { uint16_t code; uint32_t rn, rm, sr_out; } cases[] = {
-        {0x2127, 0x80000000, 0, 0x100 | 1},   // DIV0S: Q=1, M=0, T=1
-        {0x2127, 0, 0x80000000, 0x200 | 1},   // Q=0, M=1
-        {0x2127, 0x80000000, 0x80000000, 0x300},
-        {0x0019, 0, 0, 0},                    // DIV0U clears M, Q, T
+// One division step each. Rn and Rm come from the code's n and m fields; when they
+// name the same register it holds rn.
+TEST_F(InstrTest, DivisionStepsSetQMAndT) {
+    struct Case { const char* name; uint16_t code; uint32_t rn, rm, sr_in, rn_out, sr_out; } cases[] = {
+        {"DIV0S Q=1 M=0", 0x2127, 0x80000000, 0, 0x301, 0x80000000, 0x100 | 1},
+        {"DIV0S Q=0 M=1", 0x2127, 0, 0x80000000, 0x301, 0, 0x200 | 1},
+        {"DIV0S Q=1 M=1", 0x2127, 0x80000000, 0x80000000, 0x301, 0x80000000, 0x300},
+        {"DIV0U clears M, Q, T", 0x0019, 0, 0, 0x301, 0, 0},
+        {"DIV1 subtract, borrow", 0x3124, 0x80000001, 3, 0x000, 0xFFFFFFFF, 0x001},
+        {"DIV1 old Q=1 M=0 adds", 0x3124, 0x7FFFFFFF, 5, 0x100, 3, 0x100},
+        {"DIV1 old Q=1 M=1 subtracts", 0x3124, 0x12345678, 0x9ABCDEF0, 0x301, 0x89ABCE01, 0x200},
+        // Rm = Rn: the divisor is the register as the shift has left it
+        {"DIV1 R4,R4 M=1 T=1 adds the shifted R4", 0x3444, 0xB1E12951, 0, 0x201, 0xC784A546, 0x200},
+        {"DIV1 R1,R1 M=0 subtracts the shifted R1", 0x3114, 0x40000000, 0, 0x000, 0, 0x001},
+        {"DIV1 R1,R1 old Q=1 adds the shifted R1", 0x3114, 0xC0000001, 0, 0x101, 6, 0x001},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const unsigned n = (c.code >> 8) & 15, m = (c.code >> 4) & 15;
         code({c.code});
         sh.PC = BASE;
-        sh.R[1] = c.rn;
-        sh.R[2] = c.rm;
-        sh.SR = 0x301;
+        sh.R[m] = c.rm;
+        sh.R[n] = c.rn;
+        sh.SR = c.sr_in;
         sh.step();
-        EXPECT_EQ(sh.SR, c.sr_out) << std::hex << c.code;
+        EXPECT_EQ(sh.R[n], c.rn_out);
+        EXPECT_EQ(sh.SR, c.sr_out);
     }
 }
 
