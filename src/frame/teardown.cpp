@@ -21,7 +21,10 @@ bool teardown_started() { return teardown_flag.load(); }
 
 void frame_reset_teardown() { teardown_flag.store(false); }
 
-void frame_request_teardown() { window_port().request_teardown(); }
+void frame_request_teardown() {
+    thread_request_shutdown();  // long work on any thread may end before the teardown comes
+    window_port().request_teardown();
+}
 
 void w1_destroy() {
     // An emulation thread would have to join itself: the window thread does it.
@@ -30,6 +33,7 @@ void w1_destroy() {
         return;
     }
     if (teardown_flag.exchange(true)) return;
+    thread_request_shutdown();
 
     for (int role = ROLE_COUNT - 1; role >= 0; --role) {
         frame_step(join_names[role]);

@@ -201,7 +201,7 @@ void watch_terminate_signals(QtWindowPort* port) {
         ssize_t n = ::read(signal_pipe[0], b, sizeof b);
         (void)n;
         notifier->setEnabled(false);
-        port->request_teardown();
+        frame_request_teardown();
     });
     for (int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, on_terminate_signal);
 }

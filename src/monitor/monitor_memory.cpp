@@ -11,10 +11,10 @@
 
 #include "bus/memory.h"
 #include "cd/cd.h"
+#include "frame/frame.h"
 #include "frame/rti.h"
 #include "host/console.h"
 #include "host/fd_write.h"
-#include "host/window.h"
 #include "monitor/monitor.h"
 #include "monitor/monitor_scan.h"
 #include "monitor/monitor_text.h"
@@ -211,7 +211,7 @@ void MONITOR::we() {
 // q: asks for the teardown and leaves the loop; the teardown joins this thread.
 void MONITOR::c_q() {
     quit_seen = true;
-    window_port().request_teardown();
+    frame_request_teardown();
 }
 
 // ---- display switches --------------------------------------------------------------------
