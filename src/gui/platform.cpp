@@ -97,7 +97,8 @@ void gui_choose_platform() {
         tried = (!wayland.empty() || env("XDG_SESSION_TYPE") == "wayland") ? "wayland;xcb" : "xcb";
     }
     where.clear();
-    if (has_entry(tried, "wayland")) where = wayland.empty() ? "WAYLAND_DISPLAY is not set" : "WAYLAND_DISPLAY=" + wayland;
+    if (has_entry(tried, "wayland"))
+        where = wayland.empty() ? "WAYLAND_DISPLAY is not set" : "WAYLAND_DISPLAY=" + wayland;
     if (has_entry(tried, "xcb")) {
         if (!where.empty()) where += ", ";
         where += display.empty() ? "DISPLAY is not set" : "DISPLAY=" + display;

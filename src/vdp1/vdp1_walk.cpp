@@ -194,7 +194,8 @@ bool VDP1::draw_sprite(uint32_t a, uint16_t ctrl, uint64_t& budget) {
     if (empty(dst) || empty(visible)) return true;
 
     // The texture is decoded whole; the copy writes at most the visible box.
-    const uint64_t pixels = uint64_t(w) * h + uint64_t(visible.right - visible.left) * uint64_t(visible.bottom - visible.top);
+    const uint64_t pixels =
+        uint64_t(w) * h + uint64_t(visible.right - visible.left) * uint64_t(visible.bottom - visible.top);
     if (pixels > budget) return false;
     budget -= pixels;
 
