@@ -9,6 +9,7 @@
 #include "bus/files.h"
 #include "host/console.h"
 #include "host/fd_write.h"
+#include "host/files.h"
 #include "host/profile.h"
 
 BRAM bram;
@@ -57,8 +58,8 @@ void BRAM::init() {
     load();
 }
 
-bool BRAM::load_file(const std::string& name) {
-    FILE* f = bus_open_read(name);
+bool BRAM::load_file(const std::string& name, bool* refused) {
+    FILE* f = bus_open_read(name, refused);
     if (!f) return false;
     con.print("Internal Backup RAM Loading %s ...\n", name.c_str());
     bus_read(f, mem, SIZE);
@@ -72,22 +73,46 @@ void BRAM::load() {
     if (!load_file(path)) profile_write_string("system", "backuoram", nullptr, szInifilePath);
 }
 
+namespace {
+// The old way, for a file in a directory we may not write in (so no temporary file
+// beside it): written over from its start in place.
+FileReplace write_over(const std::string& file, const uint8_t* data, size_t n) {
+    FileReplace r;
+    const FileOpen f = file_open_write(file, false);
+    r.refused = f.refused;
+    if (!f) {
+        r.error = f.error;
+        return r;
+    }
+    r.opened = true;
+    errno = 0;
+    if (fd_write_all(f.fd, data, n) != n) r.error = errno ? errno : EIO;
+    if (::close(f.fd) != 0 && !r.error) r.error = errno;
+    return r;
+}
+}  // namespace
+
 void BRAM::save() {
     path = configured_file();
-    int fd = path.empty() ? -1 : ::open(profile_path(path).c_str(), O_WRONLY | O_CREAT, 0644);
-    if (fd < 0) {
+    FileReplace r;
+    if (!path.empty()) {
+        // A new file beside the old one, renamed over it: a crash leaves one of the two
+        // whole. Bytes of an existing longer file past the memory stay, as they would
+        // under a write over its start.
+        const std::string file = profile_path(path);
+        r = file_replace(file, mem, SIZE, /*keep_tail=*/true);
+        if (!r.opened && !r.refused && (r.error == EACCES || r.error == EPERM)) r = write_over(file, mem, SIZE);
+    }
+    if (!r.opened) {
         if (path.empty())
             con.print("Internal Backup RAM not saved: no backupram file is set\n");
-        else
+        else if (!r.refused)  // a refusal has had its line
             con.print("Internal Backup RAM not saved: cannot open %s\n", path.c_str());
         profile_write_string("system", "backupram", nullptr, szInifilePath);
         return;
     }
     con.print("Internal Backup RAM Saving %s ...\n", path.c_str());
-    // Written over from the start; an existing longer file is not truncated.
-    const size_t done = fd_write_all(fd, mem, SIZE);
-    if (::close(fd) != 0 || done < SIZE)
-        con.print("Internal Backup RAM not saved: writing %s failed\n", path.c_str());
+    if (r.error) con.print("Internal Backup RAM not saved: writing %s failed\n", path.c_str());
 }
 
 void BRAM::change(const std::string& chosen_file) {
@@ -96,8 +121,9 @@ void BRAM::change(const std::string& chosen_file) {
     if (!profile_write_string("system", "backupram", chosen_file.c_str(), szInifilePath))
         con.print("Internal Backup RAM: cannot store %s in %s\n", chosen_file.c_str(), szInifilePath.c_str());
     path = chosen_file;
-    if (!load_file(path)) {
-        con.print("Internal Backup RAM: cannot open %s\n", path.c_str());
+    bool refused;
+    if (!load_file(path, &refused)) {
+        if (!refused) con.print("Internal Backup RAM: cannot open %s\n", path.c_str());
         profile_write_string("system", "backuoram", nullptr, szInifilePath);
     }
 }

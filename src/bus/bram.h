@@ -10,7 +10,9 @@ public:
 
     void init();  // clears the memory, then load
     void load();  // from the file the ini key names
-    void save();  // to the file the ini key names
+    // To the file the ini key names, through a temporary file renamed over it (its
+    // permissions kept, a link followed), so a crash leaves the old or the new file whole.
+    void save();
     // The menu's change item, with the file the dialog chose (empty: cancelled): saves
     // to the current file, makes the chosen file the backup RAM file in the ini and loads it.
     void change(const std::string& chosen_file);
@@ -28,7 +30,7 @@ public:
     std::string path;  // the file name as last read from the ini file
 
 private:
-    bool load_file(const std::string& name);
+    bool load_file(const std::string& name, bool* refused = nullptr);
 };
 
 extern BRAM bram;

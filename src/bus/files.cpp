@@ -2,14 +2,13 @@
 
 #include <sys/stat.h>
 
+#include "host/files.h"
 #include "host/profile.h"
 
-FILE* bus_open_read(const std::string& name) {
+FILE* bus_open_read(const std::string& name, bool* refused) {
+    if (refused) *refused = false;
     if (name.empty()) return nullptr;
-    std::string path = profile_path(name);
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
-    return std::fopen(path.c_str(), "rb");
+    return file_fopen_read(profile_path(name), refused);
 }
 
 uint64_t bus_file_size(FILE* f) {

@@ -1,11 +1,14 @@
 // Files named in the ini file: both '/' and '\\' separate directories, and only an
-// existing regular file opens for reading.
+// existing regular file opens for reading (anything else there is refused with one
+// console line, host/files.h).
 #pragma once
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
-FILE* bus_open_read(const std::string& name);  // nullptr when missing or not a file
+// nullptr when missing or not a regular file; refused tells the second (its line has
+// been printed).
+FILE* bus_open_read(const std::string& name, bool* refused = nullptr);
 uint64_t bus_file_size(FILE* f);
 // Reads up to n bytes; returns how many were read.
 size_t bus_read(FILE* f, uint8_t* to, size_t n);

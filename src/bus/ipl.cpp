@@ -15,9 +15,10 @@ void IPL::init() {
     const char* key = (cart.Device_type & 1) ? "arc_ipl" : "qel_ipl";
     char name[256];
     profile_get_string("system", key, "", name, sizeof name, szInifilePath);
-    FILE* f = bus_open_read(name);
+    bool refused;
+    FILE* f = bus_open_read(name, &refused);
     if (!f) {
-        con.print("<Caution> IPL file not found\n");
+        if (!refused) con.print("<Caution> IPL file not found\n");  // a refusal has said why
         return;
     }
     bus_read(f, mem, SIZE);  // a short file fills the start, the rest stays zero

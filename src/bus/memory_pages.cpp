@@ -104,9 +104,10 @@ void MEMORY::load_section_memory() {
         uint32_t first;
         std::string name;
         if (!bus_parse_line(line, 4, first, name)) break;
-        FILE* f = bus_open_read(name);
+        bool refused;
+        FILE* f = bus_open_read(name, &refused);
         if (!f) {
-            con.print(".");
+            if (!refused) con.print(".");  // a refusal has had its line
             if (mnew(uint16_t(first)) == 0) {
                 con.print("out of memory ...\n");
                 break;
@@ -141,9 +142,10 @@ void MEMORY::load_section_load() {
         uint32_t start;
         std::string name;
         if (!bus_parse_line(line, 8, start, name)) break;
-        FILE* f = bus_open_read(name);
+        bool refused;
+        FILE* f = bus_open_read(name, &refused);
         if (!f) {
-            con.print("faile load ... <%s>\n", name.c_str());
+            if (!refused) con.print("faile load ... <%s>\n", name.c_str());
             continue;
         }
         con.print("%08" PRIX32 " <= %s\n", start, name.c_str());

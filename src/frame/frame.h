@@ -66,6 +66,16 @@ void w1_destroy();
 void frame_request_teardown();
 bool teardown_started();
 
+// The window system has gone away while the program runs (its connection broke): one
+// line, then the close box's teardown on the window thread, with nothing more asked of
+// the window port. The front end ends the process after it, with a non-zero code.
+void frame_display_lost();
+// Guards the process's exit: an exit() while the emulation threads run (a library that
+// ends the process, as a window system client does when its display dies) first runs
+// the teardown on the window thread, so no thread is left running and the keys and the
+// backup RAM are written. Registered once; the front end does it after the build.
+void frame_guard_exit();
+
 // A fresh frame for another build in the same process (tests).
 void frame_reset();
 

@@ -4,9 +4,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
+#include "host/files.h"
 #include "host/keys.h"
 
 namespace {
@@ -19,12 +21,20 @@ struct Probe {
     std::chrono::steady_clock::time_point next{};
     bool held[KEY_STATES] = {};  // keys this probe holds
     std::vector<uint8_t> rgb;
+    bool refusal_said = false;  // a file that is no regular file is said once, not every pass
 };
 
 // Frames are presented by the display thread; the flag keeps any second caller out
 // without a lock.
 std::atomic<bool> busy{false};
 Probe probe;
+
+// The probe's files are opened every pass: a refused one gets its line once.
+void say_refused(const std::string& name, const FileOpen& f) {
+    if (!f.refused || probe.refusal_said) return;
+    file_report_refused(name, f.mode);
+    probe.refusal_said = true;
+}
 
 void read_env() {
     const char* d = std::getenv("TORVANE_FRAME_DUMP");
@@ -46,8 +56,13 @@ void dump(const uint8_t* pixels, int w, int h, int pitch) {
         }
     }
     const std::string tmp = probe.dump_file + ".tmp";
-    FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) return;
+    const FileOpen out = file_open_write(tmp, /*truncate=*/true, 0644, /*report=*/false);
+    say_refused(tmp, out);
+    FILE* f = out ? ::fdopen(out.fd, "wb") : nullptr;
+    if (!f) {
+        if (out) ::close(out.fd);
+        return;
+    }
     std::fprintf(f, "P6\n%d %d\n255\n", w, h);
     const bool ok = std::fwrite(probe.rgb.data(), 1, probe.rgb.size(), f) == probe.rgb.size();
     if (std::fclose(f) == 0 && ok) std::rename(tmp.c_str(), probe.dump_file.c_str());
@@ -56,11 +71,15 @@ void dump(const uint8_t* pixels, int w, int h, int pitch) {
 
 void feed_keys() {
     bool want[KEY_STATES] = {};
-    if (FILE* f = std::fopen(probe.key_file.c_str(), "r")) {
+    const FileOpen in = file_open_read(probe.key_file, /*report=*/false);
+    say_refused(probe.key_file, in);
+    if (FILE* f = in ? ::fdopen(in.fd, "r") : nullptr) {
         unsigned code;
         while (std::fscanf(f, "%x", &code) == 1)
             if (code < KEY_STATES) want[code] = true;
         std::fclose(f);
+    } else if (in) {
+        ::close(in.fd);
     }
     bool any = false;
     for (bool w : want) any |= w;

@@ -21,8 +21,15 @@
 
 // Runs the program: the splash, the display window, the machine build from the first
 // showing of the display window, the message loop. Returns the exit code. Without a
-// display (no DISPLAY or WAYLAND_DISPLAY) Qt's offscreen platform is used.
+// display (no DISPLAY or WAYLAND_DISPLAY) Qt's offscreen platform is used; so it is,
+// after one console line, when the display named cannot be reached.
 int gui_run(int& argc, char** argv);
+
+// Before QApplication is made: the platforms Qt is to try, offscreen last. After it is
+// made: one line when Qt fell through to offscreen. Between the two, Qt's messages
+// about the platforms it tried are held back.
+void gui_choose_platform();
+void gui_platform_started();
 
 // The splash bitmap: 8 bits per pixel with a 256-entry colour table, drawn in code.
 QImage make_splash_bitmap();

@@ -205,20 +205,26 @@ void watch_terminate_signals(QtWindowPort* port) {
         ssize_t n = ::read(signal_pipe[0], b, sizeof b);
         (void)n;
         notifier->setEnabled(false);
-        port->request_teardown();
+        frame_request_teardown();
     });
     for (int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, on_terminate_signal);
 }
 }  // namespace
 
 int gui_run(int& argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    gui_choose_platform();
     QApplication app(argc, argv);
+    gui_platform_started();
     app.setQuitOnLastWindowClosed(false);  // only the teardown (or Exit) ends the loop
     int code;
     {
         QtWindowPort port;
+        // Once the threads run, an exit that a library forces on the process (the window
+        // system's client when its display dies) takes the machine down first.
+        port.on_shown = [] {
+            w1_shown();
+            if (init_flug.load() & 4) frame_guard_exit();
+        };
         set_window_port(&port);
         watch_terminate_signals(&port);
         w2_read_version();

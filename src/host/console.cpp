@@ -16,7 +16,18 @@ std::mutex out_lock;
 int out_fd = STDOUT_FILENO;
 bool capturing = false;
 std::string captured;
-thread_local std::string pending;
+// This thread's unfinished line. It lives as long as its thread; what the exit handlers
+// of the main thread print after it is gone is written at once, piece by piece.
+thread_local bool line_gone = false;
+struct LineHolder {
+    std::string text;
+    ~LineHolder();
+};
+std::string* line_buffer() {
+    if (line_gone) return nullptr;
+    thread_local LineHolder holder;
+    return &holder.text;
+}
 
 // Standard input, read with poll beside a wake pipe so that a waiting read can be
 // cancelled. One reader at a time (the monitor).
@@ -59,12 +70,23 @@ void emit(const char* p, size_t n) {
         write_fd(out_fd, p, n);
 }
 
-// Writes every complete line of this thread's buffer.
-void drain_lines() {
-    size_t end = pending.rfind('\n');
+// Adds a piece to this thread's line and writes every complete line of it.
+void add_piece(const char* p, size_t n) {
+    std::string* pending = line_buffer();
+    if (!pending) {
+        emit(p, n);
+        return;
+    }
+    pending->append(p, n);
+    size_t end = pending->rfind('\n');
     if (end == std::string::npos) return;
-    emit(pending.data(), end + 1);
-    pending.erase(0, end + 1);
+    emit(pending->data(), end + 1);
+    pending->erase(0, end + 1);
+}
+
+LineHolder::~LineHolder() {
+    if (!text.empty()) emit(text.data(), text.size());
+    line_gone = true;
 }
 }  // namespace
 
@@ -94,15 +116,13 @@ void CONSOLE::vprint(const char* fmt, va_list ap) {
         return;
     }
     if (static_cast<size_t>(n) < sizeof local) {
-        pending.append(local, static_cast<size_t>(n));
+        add_piece(local, static_cast<size_t>(n));
     } else {
         std::string big(static_cast<size_t>(n) + 1, '\0');
         vsnprintf(big.data(), big.size(), fmt, copy);
-        big.resize(static_cast<size_t>(n));
-        pending += big;
+        add_piece(big.data(), static_cast<size_t>(n));
     }
     va_end(copy);
-    drain_lines();
 }
 
 void CONSOLE::print(const char* fmt, ...) {
@@ -112,15 +132,13 @@ void CONSOLE::print(const char* fmt, ...) {
     va_end(ap);
 }
 
-void CONSOLE::write(const char* text, size_t length) {
-    pending.append(text, length);
-    drain_lines();
-}
+void CONSOLE::write(const char* text, size_t length) { add_piece(text, length); }
 
 void CONSOLE::flush() {
-    if (pending.empty()) return;
-    emit(pending.data(), pending.size());
-    pending.clear();
+    std::string* pending = line_buffer();
+    if (!pending || pending->empty()) return;
+    emit(pending->data(), pending->size());
+    pending->clear();
 }
 
 int CONSOLE::set_output(int fd) {

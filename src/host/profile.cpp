@@ -4,9 +4,12 @@
 // section header "[name]", a "key=value" entry, a comment (first non-blank character
 // ';' or '#') or anything else, which reads keep but never match. Writes change only the
 // line of the key they name, keep every other byte of the file, and replace the file
-// through a temporary file and a rename, so a reader never sees half a file.
+// through a temporary file and a rename, so a reader never sees half a file. A link
+// is written through to the file it names, whose permissions stay. An ini name that
+// is no regular file (a FIFO) is never opened: it reads as a missing file, is never
+// written, and is said once on the console.
 #include "host/profile.h"
-#include "host/fd_write.h"
+#include "host/files.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -75,15 +78,37 @@ Parsed parse(const std::string& text) {
     return {Kind::Entry, trim(t.substr(0, eq)), trim(t.substr(eq + 1))};
 }
 
-// Reads the file into lines; false when it cannot be opened.
+// The name of an ini file that was refused (a FIFO, a directory): it is read at every
+// call, and said once.
+std::string refused_said;
+
+// Reads the file into lines; false (errno set) when it cannot be opened or read.
 bool read_lines(const std::string& file, std::vector<Line>& lines) {
-    FILE* f = std::fopen(file.c_str(), "rb");
-    if (!f) return false;
+    const FileOpen f = file_open_read(file, false);
+    if (f.refused && refused_said != file) {
+        file_report_refused(file, f.mode);
+        refused_said = file;
+    }
+    if (!f) {
+        errno = f.error;
+        return false;
+    }
+    if (refused_said == file) refused_said.clear();
     std::string all;
     char chunk[4096];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) all.append(chunk, n);
-    std::fclose(f);
+    for (;;) {
+        const ssize_t n = ::read(f.fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int error = errno;
+            ::close(f.fd);
+            errno = error;
+            return false;
+        }
+        if (n == 0) break;
+        all.append(chunk, size_t(n));
+    }
+    ::close(f.fd);
     size_t pos = 0;
     while (pos < all.size()) {
         size_t nl = all.find('\n', pos);
@@ -134,21 +159,12 @@ std::string unquote(const std::string& v) {
     return v;
 }
 
-bool write_all(int fd, const std::string& s) { return fd_write_all(fd, s.data(), s.size()) == s.size(); }
-
-// Replaces the file with the lines: a temporary file beside it, then a rename.
+// Replaces the file with the lines: a temporary file beside the file a link names,
+// with its permissions, then a rename.
 bool replace_file(const std::string& file, const std::vector<Line>& lines) {
     std::string body;
     for (const Line& l : lines) body += l.text + l.end;
-    std::string tmp = file + ".tmp" + std::to_string(::getpid());
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0) return false;
-    bool ok = write_all(fd, body);
-    ok = (::fsync(fd) == 0) && ok;
-    ok = (::close(fd) == 0) && ok;
-    if (ok) ok = std::rename(tmp.c_str(), file.c_str()) == 0;
-    if (!ok) ::unlink(tmp.c_str());
-    return ok;
+    return bool(file_replace(file, body.data(), body.size()));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <thread>
 
 std::atomic<bool> thread_stop[ROLE_COUNT];
+std::atomic<bool> shutdown_flag{false};
 
 namespace {
 std::mutex pause_lock;
@@ -44,7 +45,10 @@ void thread_set_waker(int role, ThreadWaker waker) {
 void thread_reset_stops() {
     std::lock_guard<std::mutex> g(pause_lock);
     for (auto& f : thread_stop) f.store(false);
+    shutdown_flag.store(false);
 }
+
+void thread_request_shutdown() { shutdown_flag.store(true); }
 
 void thread_start(int role, ThreadBody body) {
     if (!valid(role) || handles[role].joinable()) return;

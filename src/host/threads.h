@@ -30,8 +30,22 @@ void thread_request_stop(int role);
 using ThreadWaker = void (*)();
 void thread_set_waker(int role, ThreadWaker waker);
 
-// Clears every stop flag (a fresh machine, or a test fixture).
+// Clears every stop flag, the shutdown flag too (a fresh machine, or a test fixture).
 void thread_reset_stops();
+
+// The machine is going down: raised as soon as a teardown is asked for, from any
+// thread, before the teardown reaches the role flags, so that long work on a thread
+// with no flag of its own (a VDP1 walk run from the menu on the window thread) ends
+// early too.
+extern std::atomic<bool> shutdown_flag;
+void thread_request_shutdown();
+inline bool shutdown_requested() { return shutdown_flag.load(std::memory_order_relaxed); }
+
+// Whether work on a thread should end now: the machine is going down, or the thread's
+// role (thread_current_role(), -1 for the window thread) has been told to stop.
+inline bool thread_stopping(int role) {
+    return shutdown_requested() || (role >= 0 && role < ROLE_COUNT && stop_requested(role));
+}
 
 // The threads themselves. thread_start runs body(role) on a new std::thread and returns
 // once the body has called thread_signal_started(role) (or has ended), so a caller that

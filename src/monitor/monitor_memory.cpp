@@ -11,10 +11,11 @@
 
 #include "bus/memory.h"
 #include "cd/cd.h"
+#include "frame/frame.h"
 #include "frame/rti.h"
 #include "host/console.h"
 #include "host/fd_write.h"
-#include "host/window.h"
+#include "host/files.h"
 #include "monitor/monitor.h"
 #include "monitor/monitor_scan.h"
 #include "monitor/monitor_text.h"
@@ -160,11 +161,12 @@ void MONITOR::wd() {
             return;
         }
     }
-    hDUMP = ::open(fname, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (hDUMP < 0) {
-        con.print("may be invalid filename\n");
+    const FileOpen f = file_open_write(fname, /*truncate=*/true);
+    if (!f) {
+        if (!f.refused) con.print("may be invalid filename\n");  // a refusal has had its line
         return;
     }
+    hDUMP = f.fd;
     static const std::vector<uint8_t> ones(0x10000, 0xFF);
 
     uint64_t written = 0;
@@ -192,11 +194,12 @@ void MONITOR::wd() {
 void MONITOR::wr() {
     std::memset(fname, 0, sizeof fname);
     if (monitor_scan(arg(2), "%256s", fname) != 1) return needs("wr str");
-    const int fd = ::open(fname, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        con.print("may be invalid filename\n");
+    const FileOpen f = file_open_write(fname, /*truncate=*/true);
+    if (!f) {
+        if (!f.refused) con.print("may be invalid filename\n");  // a refusal has had its line
         return;
     }
+    const int fd = f.fd;
     con.set_output(fd);
     if (hREDIRECT >= 0) ::close(hREDIRECT);
     hREDIRECT = fd;
@@ -211,7 +214,7 @@ void MONITOR::we() {
 // q: asks for the teardown and leaves the loop; the teardown joins this thread.
 void MONITOR::c_q() {
     quit_seen = true;
-    window_port().request_teardown();
+    frame_request_teardown();
 }
 
 // ---- display switches --------------------------------------------------------------------

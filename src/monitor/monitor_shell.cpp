@@ -4,9 +4,9 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "frame/frame.h"
 #include "host/console.h"
 #include "host/threads.h"
-#include "host/window.h"
 #include "monitor/monitor.h"
 #include "monitor/monitor_text.h"
 
@@ -43,7 +43,7 @@ void MONITOR::shell() {
         prompt();
         if (!con.read_line(line)) {
             // The end of standard input quits; a cancelled read is the teardown itself.
-            if (!stop_requested(ROLE_MON)) window_port().request_teardown();
+            if (!stop_requested(ROLE_MON)) frame_request_teardown();
             return;
         }
         if (!execute(line)) return;

@@ -40,6 +40,11 @@ public:
     // an end command does: the table area holds 16384 records, so a table that visits
     // four times as many has looped.
     static constexpr uint32_t MAX_COMMANDS = 65536;
+    // Pixels one walk may draw (decoded into the texture surface plus copied onto the
+    // sprite layer): 64 times the largest picture the console shows (704 x 512), far
+    // beyond what a game's table draws in a frame. A sprite that would go past it ends
+    // the walk as an end command does, with one console line.
+    static constexpr uint64_t PIXEL_BUDGET = 64ull * 704 * 512;
     static constexpr uint32_t TABLE_END = 0x80000;  // the table lies below this address
     static constexpr uint32_t VRAM_MASK = 0xFFFFF;  // the block is 1 MB
     static constexpr unsigned SPRITE_END_SOURCE = 13;  // SCU source of the sprite-end request
@@ -54,7 +59,9 @@ public:
 
     // One walk of the command table from address 0: fills the sprite layer with the
     // colour key, draws the sprites, copies the layer onto the composition surface and
-    // requests the sprite-end interrupt through the SCU mask.
+    // requests the sprite-end interrupt through the SCU mask. The walk also ends early,
+    // between two commands, when the machine goes down or the calling thread is told to
+    // stop, and when its pixel budget runs out.
     void command_exec();
     // Copies the sprite layer onto the composition surface, as the end of a walk does.
     void draw_spri();
@@ -92,7 +99,9 @@ private:
     RECT layer_dirty{0, 0, SURFACE_WIDTH, SURFACE_HEIGHT};
 
     uint16_t word(uint32_t addr) const;  // big-endian word of VDP1 memory
-    void draw_sprite(uint32_t a, uint16_t ctrl);
+    // Draws one sprite command; false (nothing drawn) when its pixels would take the
+    // walk past budget, which is lowered by what it draws.
+    bool draw_sprite(uint32_t a, uint16_t ctrl, uint64_t& budget);
     void end_copy();
 };
 

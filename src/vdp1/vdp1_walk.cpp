@@ -3,8 +3,11 @@
 // end of the walk copies onto the composition surface (1) before it requests the
 // sprite-end interrupt through the SCU mask.
 #include <algorithm>
+#include <cinttypes>
 
+#include "host/console.h"
 #include "host/surfaces.h"
+#include "host/threads.h"
 #include "scu/scu.h"
 #include "vdp1/vdp1.h"
 #include "vdp2/vdp2.h"
@@ -152,12 +155,12 @@ void VDP1::cmd_4(int16_t xa, int16_t ya, int16_t xb, int16_t yb, int16_t xc, int
             put_word(pixel_at(surface_addr, surface_pitch, surface_color_depth, col, row), colr);
 }
 
-void VDP1::draw_sprite(uint32_t a, uint16_t ctrl) {
+bool VDP1::draw_sprite(uint32_t a, uint16_t ctrl, uint64_t& budget) {
     const uint32_t cmode = (word(a + kPMOD) >> 3) & 7;
-    if (cmode != 0 && cmode != 1 && cmode != 5) return;
+    if (cmode != 0 && cmode != 1 && cmode != 5) return true;
     const uint16_t size = word(a + kSIZE);
     const uint32_t w = ((size >> 8) & 0x3F) * 8, h = size & 0xFF;
-    if (w == 0 || h == 0) return;  // an empty texture draws nothing
+    if (w == 0 || h == 0) return true;  // an empty texture draws nothing
     const uint32_t aad = uint32_t(word(a + kSRCA)) * 8;
     const uint16_t colr = word(a + kCOLR);
 
@@ -188,10 +191,16 @@ void VDP1::draw_sprite(uint32_t a, uint16_t ctrl) {
     dst.bottom += raxis_y;
     // Empty or inverted boxes, and boxes wholly off the layer, draw nothing.
     const RECT visible = on_surface(dst);
-    if (empty(dst) || empty(visible)) return;
+    if (empty(dst) || empty(visible)) return true;
+
+    // The texture is decoded whole; the copy writes at most the visible box.
+    const uint64_t pixels =
+        uint64_t(w) * h + uint64_t(visible.right - visible.left) * uint64_t(visible.bottom - visible.top);
+    if (pixels > budget) return false;
+    budget -= pixels;
 
     DDSURFACEDESC2 d;
-    if (dd_surface_lock(kTexture, &d) != DD_OK) return;  // busy: this sprite is dropped
+    if (dd_surface_lock(kTexture, &d) != DD_OK) return true;  // busy: this sprite is dropped
     const uint32_t bcd = d.dwRGBBitCount / 8, bsx = uint32_t(d.lPitch);
     switch (cmode) {
     case 0: cmd0_cmode0(0, 0, w, h, aad, d.lpSurface, bsx, bcd, 1, colr, d.dwWidth, d.dwHeight); break;
@@ -206,6 +215,7 @@ void VDP1::draw_sprite(uint32_t a, uint16_t ctrl) {
     if (ctrl & kMirrorUD) flags |= DDBLT_MIRRORUPDOWN;
     layer_dirty = join(layer_dirty, visible);
     dd_blt(kSpriteLayer, &dst, kTexture, &src, flags);
+    return true;
 }
 
 void VDP1::end_copy() {
@@ -226,14 +236,20 @@ void VDP1::command_exec() {
     if (empty(fill) || dd_fill_rect(kSpriteLayer, fill, DD_WHITE) == DD_OK) layer_dirty = RECT{0, 0, 0, 0};
     uint32_t a = 0, ret = 0;
     bool called = false;  // a call has set the return address and no return used it yet
+    uint64_t budget = PIXEL_BUDGET;
+    bool cut = false;
+    const int role = thread_current_role();
     for (uint32_t n = 0; VRAM && n < MAX_COMMANDS && a < TABLE_END; ++n) {
+        if (thread_stopping(role)) break;  // between commands: one draws at most about 1.2 M pixels
         const uint16_t ctrl = word(a);
         if (ctrl & kEnd) break;
         if (!(ctrl & kSkip)) {
             switch (ctrl & 0xF) {
             case NORMAL:
             case SCALED:
-            case DISTORTED: draw_sprite(a, ctrl); break;
+            case DISTORTED:
+                cut = !draw_sprite(a, ctrl, budget);
+                break;
             case USER_CLIP:
                 uclip_sx = word(a + kXA) & 0x3FF;
                 uclip_sy = word(a + kYA) & 0x1FF;
@@ -253,6 +269,12 @@ void VDP1::command_exec() {
                 break;
             default: break;  // polygons, lines: not drawn
             }
+        }
+        if (cut) {
+            // Ends as an end command does.
+            con.print("VDP1: walk cut short at %05" PRIX32 ": the table draws more than %" PRIu64 " pixels\n", a,
+                      PIXEL_BUDGET);
+            break;
         }
         switch ((ctrl >> 12) & 3) {
         case J_NEXT: a += kRecord; break;

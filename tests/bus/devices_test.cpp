@@ -1,6 +1,10 @@
 // Boot ROM, backup RAM and cartridge port, through the bus as a program reaches them.
 #include "bus_fixture.h"
 
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+
 namespace {
 
 class DeviceTest : public BusFixture {};
@@ -165,6 +169,102 @@ TEST_F(DeviceTest, BackupRamNamesAcceptBackslashes) {
     ini("[system]\nbackupram=saves\\c.brm\n");
     build();
     EXPECT_EQ(mem.read1(1, 0x00180001), 0x5C);
+}
+
+TEST_F(DeviceTest, BackupRamSaveReplacesTheFileWholeThroughItsLinkWithItsPermissions) {
+    std::filesystem::create_directory(dir + "/saves");
+    const std::string real = dir + "/saves/real.brm";
+    put(real, std::vector<uint8_t>(0x8000, 0x11));
+    ASSERT_EQ(chmod(real.c_str(), 0600), 0);
+    ASSERT_EQ(symlink("saves/real.brm", (dir + "/link.brm").c_str()), 0);
+    ini("[system]\nbackupram=link.brm\n");
+    build();
+    mem.write1(1, 0x00180001, 0x22);
+    // A reader of the old file (or a crash before the rename) sees the old bytes, whole.
+    const int old = open(real.c_str(), O_RDONLY);
+    ASSERT_GE(old, 0);
+    con.capture_begin();
+    bram.save();
+    EXPECT_EQ(con.capture_end(), "Internal Backup RAM Saving link.brm ...\n");
+    std::vector<uint8_t> before(0x8000);
+    EXPECT_EQ(pread(old, before.data(), before.size(), 0), 0x8000);
+    close(old);
+    EXPECT_EQ(before, std::vector<uint8_t>(0x8000, 0x11));
+
+    std::string now = get(real);
+    ASSERT_EQ(now.size(), 0x8000u);
+    EXPECT_EQ(uint8_t(now[0]), 0x22);
+    EXPECT_EQ(uint8_t(now[1]), 0x11);
+    struct stat st {};
+    ASSERT_EQ(lstat((dir + "/link.brm").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    ASSERT_EQ(stat(real.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    size_t files = 0;
+    for (auto& e : std::filesystem::directory_iterator(dir + "/saves")) (void)e, ++files;
+    EXPECT_EQ(files, 1u);  // no temporary left beside it
+}
+
+TEST_F(DeviceTest, BackupRamThatIsNoRegularFileIsRefusedWithOneLineAndNeverWaitedOn) {
+    // Nothing opens the FIFO's other end: a load or save that opened it would hang.
+    ASSERT_EQ(mkfifo((dir + "/pipe.brm").c_str(), 0600), 0);
+    ASSERT_EQ(mkdir((dir + "/dir.brm").c_str(), 0700), 0);
+    const struct {
+        const char* name;
+        const char* kind;
+    } cases[] = {{"pipe.brm", "a FIFO"}, {"dir.brm", "a directory"}};
+    for (const auto& c : cases) {
+        const std::string line = std::string(c.name) + " is " + c.kind + ", not a regular file: not opened\n";
+        ini(std::string("[system]\nbackupram=") + c.name + "\n");
+        const std::string built = build();  // the load, last of the build
+        ASSERT_GE(built.size(), line.size());
+        EXPECT_EQ(built.substr(built.size() - line.size()), line);
+        EXPECT_EQ(built.find(c.name), built.size() - line.size()) << built;  // said once
+        con.capture_begin();
+        bram.save();
+        EXPECT_EQ(con.capture_end(), line);
+        EXPECT_EQ(ini_text(), "[system]\n");  // it cannot be written: the key goes
+    }
+    struct stat st {};
+    ASSERT_EQ(stat((dir + "/pipe.brm").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+
+    // The change item's chosen file, too.
+    ini("[system]\n");
+    build();
+    con.capture_begin();
+    bram.change("pipe.brm");
+    EXPECT_EQ(con.capture_end(), "Internal Backup RAM not saved: no backupram file is set\n"
+                                 "pipe.brm is a FIFO, not a regular file: not opened\n");
+}
+
+TEST_F(DeviceTest, ImagesTheIniNamesAreRefusedWithOneLineWhenNoRegularFile) {
+    // Nothing opens the FIFO's other end: an open that waited would hang the build.
+    ASSERT_EQ(mkfifo((dir + "/pipe").c_str(), 0600), 0);
+    put(dir + "/ipl.bin", pattern(0x100));
+    const char* const line = "pipe is a FIFO, not a regular file: not opened\n";
+    struct Case {
+        const char* what;
+        std::string ini;
+    };
+    const Case cases[] = {
+        {"boot ROM", "[system]\nqel_ipl=pipe\n"},
+        {"ROM board image", "[system]\ncartport=1\narc_ipl=ipl.bin\n[board1]\n0000=pipe\n"},
+        {"extra page image", "[system]\nqel_ipl=ipl.bin\n[memory]\nB000=pipe\n"},
+        {"load file", "[system]\nqel_ipl=ipl.bin\n[memory]\nB000=ipl.bin\n[load]\nB0000000=pipe\n"},
+    };
+    for (const Case& c : cases) {
+        ini(c.ini);
+        std::string out = build();
+        const size_t at = out.find(line);
+        ASSERT_NE(at, std::string::npos) << c.what << ": " << out;
+        out.erase(at, std::strlen(line));
+        EXPECT_EQ(out.find("pipe"), std::string::npos) << c.what << ": " << out;  // said once
+        EXPECT_EQ(out.find("IPL file not found"), std::string::npos) << c.what;
+    }
+    ini("[system]\nqel_ipl=ipl.bin\n[memory]\nB000=pipe\n");
+    build();
+    EXPECT_NE(mem.page(0xB0000000), nullptr);  // a refused image leaves an empty page, as a missing one
 }
 
 // ---- cartridge port -------------------------------------------------------------

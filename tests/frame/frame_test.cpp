@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -281,6 +282,67 @@ TEST_F(FrameTest, DriveKeysAreWrittenBackAtTeardown) {
     EXPECT_EQ(profile_get_int("aspi", "ha", 99, szInifilePath), 1u);
     EXPECT_EQ(profile_get_int("aspi", "id", 99, szInifilePath), 5u);
     EXPECT_EQ(profile_get_int("aspi", "lun", 99, szInifilePath), 0u);
+}
+
+std::string file_text(const std::string& name) {
+    std::string text;
+    if (FILE* f = std::fopen(name.c_str(), "rb")) {
+        char b[4096];
+        size_t n;
+        while ((n = std::fread(b, 1, sizeof b, f)) > 0) text.append(b, n);
+        std::fclose(f);
+    }
+    return text;
+}
+
+size_t count_of(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+// A library that ends the process while the machine runs (the window system's client,
+// when its display dies): the teardown runs first, so the keys and the backup RAM are
+// written and no thread is left to a joinable handle at exit (which would abort).
+TEST_F(FrameTest, AnExitWhileTheThreadsRunRunsTheTeardownFirst) {
+    const std::string brm = dir_ + "/b.brm", console = dir_ + "/console.txt";
+    write_ini("[system]\nbackupram=" + brm + "\n");
+    EXPECT_EXIT(
+        {
+            build();
+            frame_guard_exit();
+            con.set_output(::open(console.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644));
+            std::exit(3);
+        },
+        ::testing::ExitedWithCode(3), "");
+    EXPECT_EQ(file_text(brm).size(), 32768u);
+    const std::string ini = file_text(szInifilePath);
+    EXPECT_NE(ini.find("smem1="), std::string::npos) << ini;
+    EXPECT_NE(ini.find("[aspi]"), std::string::npos) << ini;
+    const std::string out = file_text(console);
+    EXPECT_EQ(count_of(out, "The program is ending while the machine runs: taking the machine down first\n"), 1u)
+        << out;
+    EXPECT_NE(out.find("Internal Backup RAM Saving " + brm + " ...\n"), std::string::npos) << out;
+}
+
+TEST_F(FrameTest, ALostDisplayIsOneLineAndTheTeardownWithNothingAskedOfThePort) {
+    build();
+    {
+        std::lock_guard<std::mutex> g(log_lock);
+        event_log.clear();
+    }
+    con.capture_begin();
+    frame_display_lost();
+    frame_display_lost();  // said once
+    const std::string out = con.capture_end();
+    EXPECT_EQ(count_of(out, "The display connection was lost: taking the machine down\n"), 1u) << out;
+    EXPECT_FALSE(thread_any_running());
+    EXPECT_TRUE(teardown_started());
+    const auto log = events();
+    EXPECT_NE(std::find(log.begin(), log.end(), "bram.save"), log.end());
+    EXPECT_NE(std::find(log.begin(), log.end(), "smpc.free"), log.end());
+    EXPECT_NE(std::find(log.begin(), log.end(), "cd.release"), log.end());
+    EXPECT_EQ(std::find(log.begin(), log.end(), "port:quit 0"), log.end());  // the port is out of it
 }
 
 TEST_F(FrameTest, MonitorStartsWithTheMasterSelected) {

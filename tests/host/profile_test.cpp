@@ -6,6 +6,7 @@
 #include <sstream>
 #include <sys/stat.h>
 
+#include "host/console.h"
 #include "host/profile.h"
 
 namespace {
@@ -156,6 +157,43 @@ TEST_F(ProfileTest, WriteGoesThroughRenameAndLeavesNoTemporary) {
     size_t files = 0;
     for (auto& e : fs::directory_iterator(dir)) (void)e, ++files;
     EXPECT_EQ(files, 1u);
+}
+
+TEST_F(ProfileTest, AWriteReachesTheFileALinkNamesAndKeepsItsPermissions) {
+    // The user keeps the real file elsewhere and links it in; it is private to them.
+    ASSERT_EQ(fs::create_directory(dir + "/conf"), true);
+    const std::string real = dir + "/conf/mine.ini";
+    std::ofstream(real, std::ios::binary) << "[system]\nsmem1= 0\n";
+    ASSERT_EQ(chmod(real.c_str(), 0600), 0);
+    ASSERT_EQ(symlink("conf/mine.ini", ini.c_str()), 0);
+
+    EXPECT_TRUE(profile_write_string("system", "smem1", " 7", ini));
+    EXPECT_TRUE(profile_write_string("aspi", "ha", "255", ini));
+    struct stat st {};
+    ASSERT_EQ(lstat(ini.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    ASSERT_EQ(stat(real.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(get(), "[system]\nsmem1= 7\n[aspi]\nha=255\n");  // read through the link
+    EXPECT_EQ(profile_get_int("system", "smem1", 0, ini), 7u);
+    size_t files = 0;
+    for (auto& e : fs::directory_iterator(dir + "/conf")) (void)e, ++files;
+    EXPECT_EQ(files, 1u);
+}
+
+TEST_F(ProfileTest, AnIniThatIsAFifoReadsAsMissingIsNeverWrittenAndIsSaidOnce) {
+    // Nothing writes the FIFO: a read that opened it would wait for ever.
+    ASSERT_EQ(mkfifo(ini.c_str(), 0600), 0);
+    con.capture_begin();
+    EXPECT_EQ(profile_get_int("rti", "count_of_dot", 4, ini), 4u);
+    EXPECT_EQ(profile_get_string("system", "version_name", "none", ini), "none");
+    EXPECT_TRUE(profile_get_section("memory", ini).empty());
+    EXPECT_FALSE(profile_write_string("system", "smem1", "1", ini));
+    EXPECT_FALSE(profile_write_string("system", "backupram", nullptr, ini));
+    EXPECT_EQ(con.capture_end(), ini + " is a FIFO, not a regular file: not opened\n");
+    struct stat st {};
+    ASSERT_EQ(stat(ini.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 TEST_F(ProfileTest, WriteIntoMissingDirectoryFails) {

@@ -1,8 +1,11 @@
 // Memory, page and file commands.
 #include "monitor_fixture.h"
 
+#include <csignal>
 #include <dirent.h>
 #include <fstream>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <vector>
 
 #include "host/aspi.h"
@@ -157,8 +160,41 @@ TEST_F(MemoryCmdTest, WdStopsAtTopOfAddressSpace) {
 }
 
 TEST_F(MemoryCmdTest, WdShortWriteIsReported) {
-    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-    EXPECT_EQ(run("wd 06000000 06000100 /dev/full"), "short write to /dev/full: 0 of 256 bytes\n");
+    // A file size limit of 100 bytes: the write past it fails (EFBIG, its signal ignored).
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto* old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 100;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const std::string out = run("wd 06000000 06000100 short.bin");
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, old_handler);
+    EXPECT_EQ(out, "short write to short.bin: 100 of 256 bytes\n");
+    EXPECT_EQ(get("short.bin").size(), 100u);
+}
+
+TEST_F(MemoryCmdTest, WdAndWrRefuseWhatIsNoRegularFile) {
+    // Nothing reads the FIFO: an open that waited for a reader would never return.
+    ASSERT_EQ(mkfifo("pipe", 0600), 0);
+    ASSERT_EQ(mkdir("dir", 0700), 0);
+    const struct {
+        const char* name;
+        const char* line;
+    } cases[] = {
+        {"pipe", "pipe is a FIFO, not a regular file: not opened\n"},
+        {"dir", "dir is a directory, not a regular file: not opened\n"},
+        {"/dev/null", "/dev/null is a device, not a regular file: not opened\n"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(run(std::string("wd 06000000 06000100 ") + c.name), c.line);
+        EXPECT_EQ(mon.hDUMP, -1);
+        EXPECT_EQ(run(std::string("wr ") + c.name), c.line);  // the console stays where it was
+        EXPECT_EQ(mon.hREDIRECT, -1);
+    }
+    struct stat st {};
+    ASSERT_EQ(stat("pipe", &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 // ---- wr, we ----------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "host/threads.h"
 #include "vdp1_fixture.h"
 
 namespace {
@@ -455,6 +456,86 @@ TEST_F(Vdp1Walk, TablesThatNeverEndStopAndStillRequest) {
     vdp1.command_exec();
     EXPECT_EQ(pixel(11, 0, 0), px16(colour_of(0, 0)));
     EXPECT_EQ(sh2a.ISR2.load(), kSpriteEnd);
+}
+
+namespace {
+int count_of(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+}  // namespace
+
+TEST_F(Vdp1Walk, APixelBudgetCutsAHeavyWalkShortWithOneLinePerWalk) {
+    // n sprites of the largest size, one over the other, then a small marker sprite.
+    struct Case {
+        int big;
+        bool marker_drawn;
+    };
+    rgb_texture(kTex, 504, 255);
+    for (const Case& c : {Case{20, true}, Case{200, false}}) {
+        for (int i = 0; i < c.big; ++i)
+            put(uint32_t(i) * 0x20, Cmd{.pmod = PMOD_RGB, .srca = kSrca, .size = size_of(63, 255)});
+        put(uint32_t(c.big) * 0x20, Cmd{.pmod = PMOD_RGB, .srca = kSrca, .size = size_of(1, 1), .xa = 600, .ya = 600});
+        end_at(uint32_t(c.big + 1) * 0x20);
+        sh2a.ISR2.store(0);
+        con.capture_begin();
+        vdp1.command_exec();
+        const std::string out = con.capture_end();
+        EXPECT_EQ(!key(11, 600, 600), c.marker_drawn) << c.big;
+        EXPECT_EQ(pixel(1, 100, 100), px16(colour_of(100, 100))) << c.big;  // what was drawn is shown
+        EXPECT_EQ(sh2a.ISR2.load(), kSpriteEnd) << c.big;
+        if (c.marker_drawn) EXPECT_EQ(out, "") << c.big;
+        else EXPECT_EQ(count_of(out, "VDP1: walk cut short at "), 1) << out;
+    }
+
+    // A command that links to itself with the largest sprite: every walk ends, and
+    // each says so once.
+    put(0x00, Cmd{.ctrl = 0x1000, .lnk = 0, .pmod = PMOD_RGB, .srca = kSrca, .size = size_of(63, 255)});
+    con.capture_begin();
+    vdp1.command_exec();
+    vdp1.command_exec();
+    const std::string out = con.capture_end();
+    EXPECT_EQ(count_of(out, "\n"), 2) << out;
+    EXPECT_EQ(count_of(out, "VDP1: walk cut short at 00000: the table draws more than "), 2) << out;
+}
+
+TEST_F(Vdp1Walk, AStopEndsTheWalkBeforeItsNextCommand) {
+    rgb_texture(kTex, 8, 1);
+    put(0x00, Cmd{.pmod = PMOD_RGB, .srca = kSrca, .size = size_of(1, 1), .xa = 0});
+    put(0x20, Cmd{.pmod = PMOD_RGB, .srca = kSrca, .size = size_of(1, 1), .xa = 20});
+    end_at(0x40);
+    struct Case {
+        const char* name;
+        void (*raise)();
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"nothing raised", [] {}, true},
+        {"the machine goes down", [] { thread_request_shutdown(); }, false},
+        {"the display thread is told to stop", [] { thread_request_stop(ROLE_DRAWDDS); }, false},
+        {"another role is told to stop", [] { thread_request_stop(ROLE_SH2B); }, true},
+    };
+    for (const Case& c : cases) {
+        // Walked on the display thread, as a frame does.
+        thread_reset_stops();
+        c.raise();
+        sh2a.ISR2.store(0);
+        thread_start(ROLE_DRAWDDS, [](int) { vdp1.command_exec(); });
+        thread_stop_and_join(ROLE_DRAWDDS);
+        EXPECT_EQ(!key(11, 0, 0), c.drawn) << c.name;
+        EXPECT_EQ(!key(11, 20, 0), c.drawn) << c.name;
+        EXPECT_EQ(sh2a.ISR2.load(), kSpriteEnd) << c.name;  // it ends as an end command does
+    }
+    // On the window thread (the menu's walk) only the machine's going down counts.
+    thread_reset_stops();
+    thread_request_stop(ROLE_DRAWDDS);
+    vdp1.command_exec();
+    EXPECT_FALSE(key(11, 20, 0));
+    thread_request_shutdown();
+    vdp1.command_exec();
+    EXPECT_TRUE(key(11, 0, 0));
+    thread_reset_stops();
 }
 
 TEST_F(Vdp1Walk, ABusyTextureSurfaceDropsTheSpriteAndTheWalkGoesOn) {

@@ -1,0 +1,52 @@
+// The real program, headless, with a VDP1 command table that never ends: a command that
+// links to itself and draws the largest sprite. Every frame's walk is cut short with a
+// line of its own, and q still ends the program at once.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "program_runner.h"
+
+namespace {
+
+class Vdp1E2E : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::string program = TORVANE_PROGRAM;
+        if (program.empty() || !std::filesystem::exists(program)) GTEST_SKIP() << "the program is not built";
+        dir_ = e2e::make_dir("vdp1");
+    }
+    void TearDown() override {
+        if (!dir_.empty()) std::filesystem::remove_all(dir_);
+    }
+    std::string dir_;
+};
+
+TEST_F(Vdp1E2E, QuitEndsTheProgramPromptlyWhileFramesWalkAnEndlessTable) {
+    e2e::ProgramRunner p(dir_);
+    ASSERT_TRUE(p.started());
+    ASSERT_TRUE(p.wait_for("SH2A>")) << p.output();
+    // The master loops on BRA to itself, so the time base keeps making frames.
+    p.send("el 6004000 affe0009\n");
+    p.send("r pc 6004000\n");
+    p.send("g\n");
+    // CTRL jump to LNK 0, normal sprite; RGB colour; texture at 0x8000, 504 x 255.
+    p.send("el 05C00000 10000000\n");
+    p.send("el 05C00004 00280000\n");
+    p.send("el 05C00008 10003FFF\n");
+    p.send("es 25D00004 0002\n");  // plot every frame
+    const std::string cut = "VDP1: walk cut short at 00000: the table draws more than ";
+    ASSERT_TRUE(p.wait_for(cut)) << p.output();
+    const size_t first = p.output().find(cut);
+    ASSERT_TRUE(p.wait_for(cut, first + 1)) << "a second frame's walk";
+
+    const auto asked = std::chrono::steady_clock::now();
+    p.send("q\n");
+    EXPECT_EQ(p.finish(), 0) << p.output();
+    // Well inside what a stuck walk takes (tens of seconds), with room for a slow build.
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(5));
+}
+
+}  // namespace
