@@ -12,6 +12,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "host/files.h"
+
 namespace {
 
 constexpr uint32_t BLOCK = 2048;
@@ -76,12 +78,18 @@ std::string resolve(const std::string& sheet_dir, const std::string& name) {
     return found;
 }
 
-bool read_text(const std::string& path, std::string& text, bool& too_large) {
+// The refusal of a name that is there but no regular file, for the drive's own line.
+std::string not_regular(const std::string& path, const FileOpen& f) {
+    return path + " is " + file_kind(f.mode) + ", not a regular file: not opened";
+}
+
+bool read_text(const std::string& path, std::string& text, bool& too_large, FileOpen& opened) {
     too_large = false;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
+    opened = file_open_read(path, false);
+    if (!opened) return false;
+    const int fd = opened.fd;
     struct stat st {};
-    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    bool ok = fstat(fd, &st) == 0;
     if (ok && uint64_t(st.st_size) > MAX_SHEET) {
         too_large = true;
         ok = false;
@@ -144,22 +152,26 @@ void DiscImage::close() {
     leadout_ = 0;
 }
 
-bool DiscImage::open_file(const std::string& name, File& f) {
-    f.fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+// A FIFO or a device named as an image is refused without being opened in a way
+// that could wait.
+FileOpen DiscImage::open_file(const std::string& name, File& f) {
+    FileOpen o = file_open_read(name, false);
+    f.fd = o.fd;
     struct stat st {};
-    if (f.fd < 0 || fstat(f.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        if (f.fd >= 0) ::close(f.fd);
-        f.fd = -1;
-        return false;
+    if (f.fd >= 0 && fstat(f.fd, &st) != 0) {
+        ::close(f.fd);
+        f.fd = o.fd = -1;
+        o.error = errno;
     }
-    f.size = uint64_t(st.st_size);
-    return true;
+    if (f.fd >= 0) f.size = uint64_t(st.st_size);
+    return o;
 }
 
 bool DiscImage::open_iso(const std::string& path, std::string& error) {
     File f;
-    if (!open_file(path, f)) {
-        error = format("cannot open %s", path.c_str());
+    FileOpen o = open_file(path, f);
+    if (!o) {
+        error = o.refused ? not_regular(path, o) : format("cannot open %s", path.c_str());
         return false;
     }
     files_.push_back(f);
@@ -177,9 +189,11 @@ bool DiscImage::open_iso(const std::string& path, std::string& error) {
 bool DiscImage::open_cue(const std::string& path, std::string& error) {
     std::string text;
     bool too_large;
-    if (!read_text(path, text, too_large)) {
-        error = too_large ? format("%s is too large for a CUE sheet", path.c_str())
-                          : format("cannot open %s", path.c_str());
+    FileOpen sheet_file;
+    if (!read_text(path, text, too_large, sheet_file)) {
+        error = too_large          ? format("%s is too large for a CUE sheet", path.c_str())
+                : sheet_file.refused ? not_regular(path, sheet_file)
+                                     : format("cannot open %s", path.c_str());
         return false;
     }
     CueSheet sheet;
@@ -192,8 +206,10 @@ bool DiscImage::open_cue(const std::string& path, std::string& error) {
     for (const CueFile& cf : sheet.files) {
         const std::string& name = names.emplace_back(resolve(directory_of(path), cf.name));
         File f;
-        if (!open_file(name, f)) {
-            error = format("%s needs its track data in %s", path.c_str(), name.c_str());
+        FileOpen o = open_file(name, f);
+        if (!o) {
+            error = o.refused ? not_regular(name, o)
+                              : format("%s needs its track data in %s", path.c_str(), name.c_str());
             return false;
         }
         files_.push_back(f);

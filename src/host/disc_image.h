@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "host/cue_sheet.h"
+#include "host/files.h"
 
 struct DiscTrack {
     uint8_t number = 1;
@@ -78,6 +79,6 @@ private:
 
     bool open_iso(const std::string& path, std::string& error);
     bool open_cue(const std::string& path, std::string& error);
-    bool open_file(const std::string& name, File& f);
+    FileOpen open_file(const std::string& name, File& f);
     bool read_file(const DiscTrack& t, uint32_t lba, uint8_t* out, uint32_t n) const;
 };

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <sys/stat.h>
 
 #include "cd_fixture.h"
 
@@ -109,7 +110,10 @@ TEST_F(DiscImages, RefusedSheetsNameTheirFaultOnOneLineAndLeaveTheDriveEmpty) {
         {"REM GENRE Game\nTITLE \"x\"\n", "{dir}disc.cue lists no tracks"},
         {"FILE a.bin BINARY\n", "{dir}disc.cue line 1: FILE a.bin has no TRACK"},
         {"", "cannot open {dir}none.cue", "none.cue"},
-        {"", "cannot open {dir}folder.cue", "folder.cue"},
+        {"", "{dir}folder.cue is a directory, not a regular file: not opened", "folder.cue"},
+        {"", "{dir}pipe.iso is a FIFO, not a regular file: not opened", "pipe.iso"},
+        {"FILE pipe.bin BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n",
+         "{dir}pipe.bin is a FIFO, not a regular file: not opened"},
         {"FILE a.bin BINARY\n  TRACK 4294967297 MODE1/2352\n",
          "{dir}disc.cue line 2: TRACK 4294967297 is not a number from 1 to 99"},
         {"FILE a.bin BINARY\n  TRACK 00 AUDIO\n", "{dir}disc.cue line 2: TRACK 00 is not a number from 1 to 99"},
@@ -174,6 +178,8 @@ TEST_F(DiscImages, RefusedSheetsNameTheirFaultOnOneLineAndLeaveTheDriveEmpty) {
         std::ofstream(at + "lone.bin", std::ios::binary) << c.bin;
         std::ofstream(at + "empty.iso", std::ios::binary);
         std::filesystem::create_directory(at + "folder.cue");
+        mkfifo((at + "pipe.iso").c_str(), 0600);  // a FIFO would block an open that waits
+        mkfifo((at + "pipe.bin").c_str(), 0600);
         std::string expected = "<error>aspi image: " + c.message + "\n";
         for (size_t p; (p = expected.find("{dir}")) != std::string::npos;) expected.replace(p, 5, at);
 
