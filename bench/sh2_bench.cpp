@@ -1,6 +1,7 @@
 // SH-2 interpreter speed: a realistic inner loop (loads and stores to work RAM,
 // arithmetic, a compare and a taken delayed branch) run through the real run loop
-// on one processor, traces off. Reports emulated instructions per second.
+// on one processor, traces off, as the monitor's go command starts it (budget
+// 0xFFFFFFFF). Reports emulated instructions per second.
 #include <benchmark/benchmark.h>
 
 #include "host/console.h"
@@ -20,6 +21,9 @@ constexpr uint16_t kLoop[] = {0x6153, 0xE620, 0x6212, 0x332C, 0x237A, 0x1131,
 constexpr double kInstrPerPass = 2 + 32 * 8 + 2;
 constexpr double kStepsPerPass = 2 + 32 * 7 + 1;
 
+// state.range(0): the switch word. 0x4000 runs with every switch off; 0x4290 with the
+// switches a fresh processor has (device-access trace and breakpoints on, no
+// breakpoint set), which is what go gives on a fresh machine.
 void BM_Sh2Loop(benchmark::State& state) {
     con.capture_begin();
     mem.init();
@@ -30,7 +34,8 @@ void BM_Sh2Loop(benchmark::State& state) {
     sh2a.PC = 0x06000000;
     sh2a.R[5] = 0x06010000;
     sh2a.R[7] = 0x5A5A5A5A;
-    sh2a.VSR.store(0x4000);  // running, every trace off
+    sh2a.TTC = 0xFFFFFFFF;
+    sh2a.VSR.store(uint16_t(state.range(0)));
     const uint64_t steps = 1'000'000;
     uint64_t total = 0;
     for (auto _ : state) total += sh2a.run(steps);
@@ -39,6 +44,6 @@ void BM_Sh2Loop(benchmark::State& state) {
     state.SetItemsProcessed(int64_t(instr));
     sh2a.VSR.store(0x0290);
 }
-BENCHMARK(BM_Sh2Loop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Sh2Loop)->Arg(0x4000)->Arg(0x4290)->Unit(benchmark::kMillisecond);
 
 }  // namespace
