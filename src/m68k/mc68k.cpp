@@ -122,6 +122,7 @@ void MC68K::main_loop() {
 // The count is kept in a register while it runs and published every few steps with a
 // compare-and-swap, so it is only ever lowered from a value that is not 0. A change by
 // another thread (the monitor's activity command, i_gic) is seen at the next step.
+// TTC_FREE is not a count: it stays as it is until another value replaces it.
 bool MC68K::run() {
     uint32_t published = TTC.load();
     uint32_t local = published;
@@ -162,6 +163,7 @@ bool MC68K::run() {
         // A count written during the step (i_gic, the monitor) replaces ours.
         uint32_t now = TTC.load(std::memory_order_relaxed);
         if (now != published) local = published = now;
+        if (local == TTC_FREE) continue;
         if (local) --local;
         if (++since == 64 || local == 0) publish();
     }
