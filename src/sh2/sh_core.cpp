@@ -150,9 +150,12 @@ SH::Watched SH::watched_step(uint16_t vsr, bool from_stop, uint32_t& fast, int64
     const uint32_t b0 = BPL[0].load(std::memory_order_relaxed), b1 = BPL[1].load(std::memory_order_relaxed);
     const bool armed = (vsr & VSR_BREAK) && (b0 | b1);
     if (armed && !from_stop && ((b0 && PC == b0) || (b1 && PC == b1))) {
+        // Once the run switch is clear the registers are another thread's to read and
+        // write: nothing of them is touched after it.
+        const uint32_t at = PC;
         TTC.store(0, std::memory_order_relaxed);
         VSR.fetch_and(uint16_t(~VSR_ACTIVE), std::memory_order_release);
-        con.print("%s>Break=%08" PRIX32 "\n", CN == 1 ? "SH2A" : "SH2B", PC);
+        con.print("%s>Break=%08" PRIX32 "\n", CN == 1 ? "SH2A" : "SH2B", at);
         return Watched::stopped;
     }
 

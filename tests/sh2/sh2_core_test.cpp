@@ -1,5 +1,7 @@
 // Set-up, the run loop on its thread, and interrupt acceptance.
+#include <algorithm>
 #include <chrono>
+#include <string>
 #include <thread>
 
 #include "bus/ipl.h"
@@ -92,6 +94,48 @@ TEST_F(LoopThreadTest, RunsWhileActiveAndResumesWhereItStopped) {
     stop(ROLE_SH2A, a);
     EXPECT_NE(sh.VSR.load() & SH::VSR_ACTIVE, 0);
     EXPECT_EQ(uint64_t(sh.cycle_time_count.load()), 2ull * sh.R[1] - (sh.PC == BASE ? 0 : 1));
+}
+
+// Accepted races (tests/tsan.supp): the monitor's register dump reads the registers of a
+// processor while it runs, and the two processors share work RAM without a lock. Both
+// work as a user expects.
+
+TEST_F(LoopThreadTest, RegisterDumpOfARunningProcessorComesOutWhole) {
+    code({0x7101, 0xAFFD, 0x0009});  // ADD #1,R1; BRA back; NOP
+    a = std::thread([] { sh2a.main_loop(); });
+    sh.VSR.fetch_or(SH::VSR_ACTIVE);
+    sh.control_changed();
+    EXPECT_TRUE(wait_for([] { return sh2a.cycle_time_count.load() > 1000; }));
+    con.capture_begin();
+    sh.stat();  // what r prints while the processor runs
+    const std::string dump = con.capture_end();
+    EXPECT_EQ(std::count(dump.begin(), dump.end(), '\n'), 6) << dump;
+    EXPECT_EQ(dump.rfind("R0  =", 0), 0u) << dump;
+    EXPECT_NE(dump.find("R15 =0600F000"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("VSR =4290\n"), std::string::npos) << dump;
+}
+
+TEST_F(LoopThreadTest, MasterAndSlaveShareWorkRam) {
+    constexpr uint32_t SLAVE_CODE = BASE + 0x100, COUNTER = DATA, COPY = DATA + 0x10;
+    code({0x6042, 0x2502, 0xAFFC, 0x0009});              // master: MOV.L @R4,R0; MOV.L R0,@R5; BRA back
+    code({0x7101, 0x2412, 0xAFFC, 0x0009}, SLAVE_CODE);  // slave: ADD #1,R1; MOV.L R1,@R4; BRA back
+    put32(COUNTER, 0);
+    put32(COPY, 0);
+    sh2a.R[4] = sh2b.R[4] = COUNTER;
+    sh2a.R[5] = COPY;
+    sh2b.PC = SLAVE_CODE;
+    b = std::thread([] { sh2b.main_loop(); });
+    sh2b.VSR.fetch_or(SH::VSR_ACTIVE);
+    sh2b.control_changed();
+    EXPECT_TRUE(wait_for([] { return sh2b.cycle_time_count.load() > 1000; }));
+    a = std::thread([] { sh2a.main_loop(); });
+    sh2a.VSR.fetch_or(SH::VSR_ACTIVE);
+    sh2a.control_changed();
+    EXPECT_TRUE(wait_for([] { return sh2a.cycle_time_count.load() > 1000; }));
+    stop(ROLE_SH2A, a);
+    stop(ROLE_SH2B, b);
+    EXPECT_NE(get32(COUNTER), 0u);
+    EXPECT_NE(get32(COPY), 0u) << "the master read what the slave wrote";
 }
 
 // The SMPC switches the running slave off and on again many times, from another thread.
