@@ -195,8 +195,16 @@ private:
     std::atomic<bool> dma_running{false};  // the processor thread and the monitor both start transfers
 
     // Run loop internals.
-    enum class Watched { stopped, stepped, stepped_last };
-    Watched watched_step(uint16_t vsr, bool from_stop, uint32_t& fast, int64_t& count);
+    enum class Watched : uint8_t { stopped, stepped, stepped_last };
+    static constexpr uint32_t NO_FAST = 0x10000;  // matches no switch word
+    struct Look {  // 16 bytes: returned in registers
+        Watched what = Watched::stepped;
+        bool armed = false;       // the next steps need no watching but for these breakpoints
+        uint32_t fast = NO_FAST;  // under this switch word
+        uint32_t bp0 = 0, bp1 = 0;
+    };
+    Look watched_step(uint16_t vsr, bool from_stop);
+    template <bool Armed> uint64_t free_steps(const Look& look, uint64_t max);
     void traced_step(bool code, bool dump);
     bool takes_request();
     void take_por();

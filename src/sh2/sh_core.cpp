@@ -13,8 +13,6 @@ namespace {
 void wake_master() { sh2a.control_changed(); }
 void wake_slave() { sh2b.control_changed(); }
 
-// Matches no switch word: the next step is a watched one.
-constexpr uint32_t NO_FAST = 0x10000;
 }  // namespace
 
 void SH::init(int cpu_type) {
@@ -108,44 +106,53 @@ void SH::control_changed() {
 
 // The free-running step costs one test: the switch word equals the one under which
 // the last watched step found nothing to watch (`fast`) and nobody has called
-// control_changed since. Everything rare (budget, breakpoints, traces, a handed-over
-// reset, the stop flag, the run switch) is looked at by the watched step. The count
-// is raised before the step, once per step.
+// control_changed since. Set breakpoints add a compare of PC with each. Everything
+// else (a counted budget, the traces, a handed-over reset, the stop flag, the run
+// switch) is looked at by the watched step. The count is raised before the step,
+// once per step.
 uint64_t SH::run(uint64_t max_steps) {
-    int64_t count = cycle_time_count.load(std::memory_order_relaxed);
     uint64_t done = 0;
-    uint32_t fast = NO_FAST;
+    Look look;
     while (done < max_steps) {
-        const uint16_t vsr = VSR.load(std::memory_order_acquire);
-        if (vsr == fast && !attention.load(std::memory_order_relaxed)) [[likely]] {
-            cycle_time_count.store(++count, std::memory_order_relaxed);
-            step();
-            ++done;
-            continue;
-        }
-        switch (watched_step(vsr, done == 0, fast, count)) {
-        case Watched::stopped: return done;
-        case Watched::stepped: ++done; break;
-        case Watched::stepped_last: return done + 1;
-        }
+        done += look.armed ? free_steps<true>(look, max_steps - done) : free_steps<false>(look, max_steps - done);
+        if (done == max_steps) break;
+        look = watched_step(VSR.load(std::memory_order_acquire), done == 0);
+        if (look.what == Watched::stopped) break;
+        ++done;
+        if (look.what == Watched::stepped_last) break;
     }
     return done;
 }
 
+// Steps while nothing needs watching, at most max; returns the steps made. Two
+// copies, so that the loop without breakpoints keeps only the switch word at hand.
+template <bool Armed>
+uint64_t SH::free_steps(const Look& look, uint64_t max) {
+    const uint32_t fast = look.fast, bp0 = look.bp0, bp1 = look.bp1;
+    int64_t count = cycle_time_count.load(std::memory_order_relaxed);
+    uint64_t n = 0;
+    while (n < max && VSR.load(std::memory_order_acquire) == fast &&
+           !attention.load(std::memory_order_relaxed) && !(Armed && (PC == bp0 || PC == bp1))) {
+        cycle_time_count.store(++count, std::memory_order_relaxed);
+        step();
+        ++n;
+    }
+    return n;
+}
+
 // One step with everything rare looked at. from_stop: the first step of a run, which
-// does not break at its own address (else `g` could never leave a breakpoint). Sets
-// `fast` to the switch word when the next steps need no watching.
-SH::Watched SH::watched_step(uint16_t vsr, bool from_stop, uint32_t& fast, int64_t& count) {
-    fast = NO_FAST;
+// does not break at its own address (else `g` could never leave a breakpoint). Gives
+// the switch word as `fast` when the next steps need no watching but the breakpoints.
+SH::Look SH::watched_step(uint16_t vsr, bool from_stop) {
     if (attention.load(std::memory_order_relaxed)) attention.exchange(0, std::memory_order_acquire);
-    if (stop_requested(CN == 1 ? ROLE_SH2A : ROLE_SH2B)) return Watched::stopped;
+    if (stop_requested(CN == 1 ? ROLE_SH2A : ROLE_SH2B)) return {Watched::stopped};
     if (reset_pending.load(std::memory_order_relaxed) && reset_pending.exchange(false)) take_por();
-    if (!(vsr & VSR_ACTIVE)) return Watched::stopped;  // switched off by another thread
+    if (!(vsr & VSR_ACTIVE)) return {Watched::stopped};  // switched off by another thread
 
     const uint32_t budget = TTC.load(std::memory_order_acquire);
     if (budget == 0) {  // started with nothing to run
         VSR.fetch_and(uint16_t(~VSR_ACTIVE), std::memory_order_release);
-        return Watched::stopped;
+        return {Watched::stopped};
     }
     const uint32_t b0 = BPL[0].load(std::memory_order_relaxed), b1 = BPL[1].load(std::memory_order_relaxed);
     const bool armed = (vsr & VSR_BREAK) && (b0 | b1);
@@ -156,24 +163,26 @@ SH::Watched SH::watched_step(uint16_t vsr, bool from_stop, uint32_t& fast, int64
         TTC.store(0, std::memory_order_relaxed);
         VSR.fetch_and(uint16_t(~VSR_ACTIVE), std::memory_order_release);
         con.print("%s>Break=%08" PRIX32 "\n", CN == 1 ? "SH2A" : "SH2B", at);
-        return Watched::stopped;
+        return {Watched::stopped};
     }
 
     const bool code = vsr & VSR_CODE, dump = vsr & VSR_DUMP;
-    if (budget == TTC_FREE && !armed && !code && !dump) fast = vsr;
-    cycle_time_count.store(++count, std::memory_order_relaxed);
+    cycle_time_count.store(cycle_time_count.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
     if (code || dump)
         traced_step(code, dump);
     else
         step();
-    if (budget == TTC_FREE) return Watched::stepped;
+    if (budget == TTC_FREE) {
+        if (code || dump) return {Watched::stepped};
+        return {Watched::stepped, armed, vsr, b0, b1};
+    }
     // A budget written by another thread meanwhile (the monitor, the SMPC) replaces ours.
     uint32_t expected = budget;
     if (TTC.compare_exchange_strong(expected, budget - 1) && budget == 1) {
         VSR.fetch_and(uint16_t(~VSR_ACTIVE), std::memory_order_release);
-        return Watched::stepped_last;
+        return {Watched::stepped_last};
     }
-    return Watched::stepped;
+    return {Watched::stepped};
 }
 
 // A step with the listing line of its instruction before it (a delayed branch shows
