@@ -12,7 +12,6 @@ namespace {
 // A stop request reaches a running or waiting processor through its control word.
 void wake_master() { sh2a.control_changed(); }
 void wake_slave() { sh2b.control_changed(); }
-
 }  // namespace
 
 void SH::init(int cpu_type) {
