@@ -49,7 +49,7 @@ bool on_breakpoints(uint8_t ccn, F&& f) {
 }
 
 // A processor whose loop keeps its budget and breakpoints in hand (the SH-2s) is told
-// that they changed, and wakes when stopped; the others read them at every step.
+// that they changed, and wakes at once when stopped; the 68000 reads them at every step.
 template <class P>
 void changed(P& p) {
     if constexpr (requires { p.control_changed(); }) p.control_changed();
