@@ -138,7 +138,8 @@ TEST_F(LoopThreadTest, MasterAndSlaveShareWorkRam) {
     EXPECT_NE(get32(COPY), 0u) << "the master read what the slave wrote";
 }
 
-// The SMPC switches the running slave off and on again many times, from another thread.
+// The SMPC switches the slave on while it is stopped, then switches the running slave
+// off and on again many times, from another thread.
 // Each time the slave takes its reset on its own thread, before its next instruction,
 // and starts over at its reset vector: a breakpoint there stops it (and publishes its
 // registers) on its first pass. Between rounds the slave is sent back to a loop of its
@@ -161,6 +162,18 @@ TEST_F(LoopThreadTest, SlaveRestartedWhileRunningStartsAtItsResetVectorEachTime)
     b = std::thread([] { sh2b.main_loop(); });
     auto command = [](uint8_t code) { smpc.write1(1, 0x1F, code, 0); };
     auto parked = [&s] { return !(s.VSR.load(std::memory_order_acquire) & SH::VSR_ACTIVE); };
+
+    // A stopped slave takes the reset before its first instruction. (One step first,
+    // so that its loop is surely waiting.)
+    s.TTC = 1;
+    s.VSR.fetch_or(SH::VSR_ACTIVE);
+    s.control_changed();
+    EXPECT_TRUE(wait_for(parked));
+    s.PC = ELSEWHERE;
+    command(0x02);
+    EXPECT_TRUE(wait_for(parked));
+    EXPECT_EQ(s.PC, RESET_PC);
+    EXPECT_EQ(s.R[15], RESET_SP);
 
     int wrong = 0, rounds = 0;
     for (; rounds < 2000 && wrong < 5; ++rounds) {
