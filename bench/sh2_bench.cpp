@@ -1,6 +1,7 @@
 // SH-2 interpreter speed: a realistic inner loop (loads and stores to work RAM,
 // arithmetic, a compare and a taken delayed branch) run through the real run loop
-// on one processor, traces off. Reports emulated instructions per second.
+// on one processor, traces off, as the monitor's go command starts it (budget
+// 0xFFFFFFFF). Reports emulated instructions per second.
 #include <benchmark/benchmark.h>
 
 #include "host/console.h"
@@ -20,7 +21,9 @@ constexpr uint16_t kLoop[] = {0x6153, 0xE620, 0x6212, 0x332C, 0x237A, 0x1131,
 constexpr double kInstrPerPass = 2 + 32 * 8 + 2;
 constexpr double kStepsPerPass = 2 + 32 * 7 + 1;
 
-void BM_Sh2Loop(benchmark::State& state) {
+// Runs the loop at 0x06000000 with the switch word vsr, budget 0xFFFFFFFF and a
+// breakpoint at `breakpoint` (0: none).
+void run_loop(benchmark::State& state, uint16_t vsr, uint32_t breakpoint) {
     con.capture_begin();
     mem.init();
     sh2a.init(1);
@@ -30,15 +33,27 @@ void BM_Sh2Loop(benchmark::State& state) {
     sh2a.PC = 0x06000000;
     sh2a.R[5] = 0x06010000;
     sh2a.R[7] = 0x5A5A5A5A;
-    sh2a.VSR.store(0x4000);  // running, every trace off
+    sh2a.BPL[0] = breakpoint;
+    sh2a.TTC = 0xFFFFFFFF;
+    sh2a.VSR.store(vsr);
     const uint64_t steps = 1'000'000;
     uint64_t total = 0;
     for (auto _ : state) total += sh2a.run(steps);
     double instr = double(total) * kInstrPerPass / kStepsPerPass;
     state.counters["MIPS"] = benchmark::Counter(instr / 1e6, benchmark::Counter::kIsRate);
     state.SetItemsProcessed(int64_t(instr));
+    sh2a.BPL[0] = 0;
     sh2a.VSR.store(0x0290);
 }
-BENCHMARK(BM_Sh2Loop)->Unit(benchmark::kMillisecond);
+
+// state.range(0): the switch word. 0x4000 runs with every switch off; 0x4290 with the
+// switches a fresh processor has (device-access trace and breakpoints on, no
+// breakpoint set), which is what go gives on a fresh machine.
+void BM_Sh2Loop(benchmark::State& state) { run_loop(state, uint16_t(state.range(0)), 0); }
+BENCHMARK(BM_Sh2Loop)->Arg(0x4000)->Arg(0x4290)->Unit(benchmark::kMillisecond);
+
+// The same with a breakpoint set that the loop never meets: every step is watched.
+void BM_Sh2LoopBreakpointSet(benchmark::State& state) { run_loop(state, 0x4290, 0x06F00000); }
+BENCHMARK(BM_Sh2LoopBreakpointSet)->Unit(benchmark::kMillisecond);
 
 }  // namespace

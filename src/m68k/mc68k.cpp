@@ -122,16 +122,20 @@ void MC68K::main_loop() {
 // The count is kept in a register while it runs and published every few steps with a
 // compare-and-swap, so it is only ever lowered from a value that is not 0. A change by
 // another thread (the monitor's activity command, i_gic) is seen at the next step.
+// TTC_FREE is not a count: it stays as it is until another value replaces it.
 bool MC68K::run() {
     uint32_t published = TTC.load();
     uint32_t local = published;
+    uint32_t down = 0;  // what a step takes off the count: 0 for TTC_FREE (and for 0)
+    auto take = [&](uint32_t count) {
+        local = count;
+        down = count != TTC_FREE && count != 0;
+    };
+    take(published);
     unsigned since = 0;
     auto publish = [&] {
-        if (TTC.compare_exchange_strong(published, local)) {
-            // published == local now
-        } else {
-            local = published;  // another thread wrote the count: it wins
-        }
+        if (!TTC.compare_exchange_strong(published, local))
+            take(published);  // another thread wrote the count: it wins
         since = 0;
     };
     for (;;) {
@@ -148,9 +152,10 @@ bool MC68K::run() {
         if (vsr & 0x0200) {
             uint32_t b0 = BPL[0].load(std::memory_order_relaxed), b1 = BPL[1].load(std::memory_order_relaxed);
             if ((b0 && PC == b0) || (b1 && PC == b1)) {
+                const uint32_t at = PC;  // the registers are the monitor's once the switch is clear
                 TTC.store(0);
                 VSR.fetch_and(uint16_t(~0x4000));
-                con.print("M68K>Break=%08X\n", PC);
+                con.print("M68K>Break=%08X\n", at);
                 return true;
             }
         }
@@ -161,8 +166,8 @@ bool MC68K::run() {
         if (vsr & 0x0100) [[unlikely]] stat();
         // A count written during the step (i_gic, the monitor) replaces ours.
         uint32_t now = TTC.load(std::memory_order_relaxed);
-        if (now != published) local = published = now;
-        if (local) --local;
+        if (now != published) take(published = now);
+        local -= down;
         if (++since == 64 || local == 0) publish();
     }
     VSR.fetch_and(uint16_t(~0x4000));

@@ -21,7 +21,8 @@ public:
     std::atomic<uint32_t> ISR1{0};  // bit 0: NMI request
     uint32_t ICR = 0;               // interrupt delay count
     uint32_t IDS = 0;               // its reload after an accepted NMI
-    std::atomic<uint32_t> TTC{0};   // instructions still to run
+    std::atomic<uint32_t> TTC{0};   // instructions still to run; TTC_FREE is never lowered
+    static constexpr uint32_t TTC_FREE = 0xFFFFFFFF;  // go, sound on: until stopped
     uint32_t TUC = 0;               // listing cursor of the disassembler
     uint32_t TSR = 0;               // SR before the last instruction that loaded SR
     std::atomic<uint32_t> BPL[2] = {}; // breakpoint addresses; 0 is a free slot

@@ -48,12 +48,28 @@ bool on_breakpoints(uint8_t ccn, F&& f) {
     }
 }
 
+// A processor whose loop keeps its budget and breakpoints in hand (the SH-2s) is told
+// that they changed, and wakes at once when stopped; the 68000 reads them at every step.
+template <class P>
+void changed(P& p) {
+    if constexpr (requires { p.control_changed(); }) p.control_changed();
+}
+
 // Starts a processor for count instructions: the budget first, so a processor that
 // sees its run switch also sees the count it is to run.
 template <class P>
 void start(P& p, uint32_t count) {
     word::store(p.TTC, count);  // the SMPC writes the SH-2 counts from its own thread
     p.VSR.fetch_or(CPU_ACTIVE);
+    changed(p);
+}
+
+// The activity switch: a stopped processor runs one instruction, a running one stops.
+template <class P>
+void toggle(P& p) {
+    word::store(p.TTC, 1);
+    p.VSR.fetch_xor(CPU_ACTIVE);
+    changed(p);
 }
 
 // The x toggles: the second letter, its bit, the highest CPU number that has it.
@@ -95,10 +111,10 @@ void MONITOR::c_c() {
 
 void MONITOR::c_p() {
     switch (second()) {
-    case '1': word::store(sh2a.TTC, 1); sh2a.VSR.fetch_xor(CPU_ACTIVE); return;
-    case '2': word::store(sh2b.TTC, 1); sh2b.VSR.fetch_xor(CPU_ACTIVE); return;
-    case '3': m68k.TTC = 1; m68k.VSR.fetch_xor(CPU_ACTIVE); return;
-    case '4': scu_dsp.TTC = 1; scu_dsp.VSR.fetch_xor(CPU_ACTIVE); return;
+    case '1': return toggle(sh2a);
+    case '2': return toggle(sh2b);
+    case '3': return toggle(m68k);
+    case '4': return toggle(scu_dsp);
     case '5': return;  // DSP2: nothing to switch
     case '6': rti.VSR.fetch_xor(CPU_ACTIVE); return;  // pauses or resumes the time base
     default: unknown();
@@ -139,6 +155,7 @@ void MONITOR::c_b() {
                 }
                 if (held != 0) continue;
                 p.BPL[slot] = TL1;
+                changed(p);
                 con.print("set break point No.%X = %08" PRIX32 "\n", slot, TL1);
                 return;
             }
@@ -152,7 +169,10 @@ void MONITOR::c_b() {
             con.print("no break point No.%X: the slots are 0 and 1\n", v);
             return;
         }
-        on_breakpoints(CCN, [this](auto& p) { p.BPL[TS1] = 0; });
+        on_breakpoints(CCN, [this](auto& p) {
+            p.BPL[TS1] = 0;
+            changed(p);
+        });
         return;
     case 'l':
         on_breakpoints(CCN, [](auto& p) {
@@ -256,10 +276,12 @@ void MONITOR::r_sh(SH& sh) {
     for (const Row& row : rows) {
         if (!named(TP1, row.name)) continue;
         if (!r_value(row.name)) return;
-        if (row.field)
+        if (row.field) {
             sh.*row.field = TL1;
-        else
+        } else {
             sh.VSR.store(uint16_t(TL1));
+            sh.control_changed();  // the word may hold the run switch
+        }
         return;
     }
     sh.stat();

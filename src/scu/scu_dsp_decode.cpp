@@ -49,9 +49,11 @@ bool SCU_DSP::condition(unsigned c, bool& holds) {
 }
 
 // Replaces the flag bits in mask with bits, leaving every other bit of the control
-// port (the host's execute bit above all) as it is at that moment.
+// port (the host's execute bit above all) as it is at that moment. A release: the host
+// that sees the execute bit cleared by END also sees everything the program wrote.
 void SCU_DSP::set_flags(uint32_t mask, uint32_t bits) {
     uint32_t old = PCP.load(std::memory_order_relaxed);
-    while (!PCP.compare_exchange_weak(old, (old & ~mask) | bits, std::memory_order_relaxed)) {
+    while (!PCP.compare_exchange_weak(old, (old & ~mask) | bits, std::memory_order_release,
+                                      std::memory_order_relaxed)) {
     }
 }

@@ -3,7 +3,9 @@
 // `sh2a` is the master (CPU number 1), `sh2b` the slave (CPU number 2).
 #pragma once
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 
 #include "bus/ipl.h"
 #include "bus/memory.h"
@@ -33,14 +35,23 @@ public:
     // ---- processor ----------------------------------------------------------
     uint32_t R[16] = {};
     uint32_t GBR = 0, VBR = 0, MACH = 0, MACL = 0, PR = 0, SR = 0, PC = 0;
-    // Switch word: bits 0-3 dump layout, 4-9 monitor switches, bit 7 device-access
-    // trace, bit 14 "CPU Active", bit 15 a delay-slot instruction is executing.
+    // Switch word: bits 0-3 dump layout, 4-9 monitor switches, bit 14 "CPU Active"
+    // (the run switch), bit 15 a delay-slot instruction is executing.
     std::atomic<uint16_t> VSR{0};
+    static constexpr uint16_t VSR_CODE = 0x0020;    // "Disp Code": listing line before each step
+    static constexpr uint16_t VSR_DEVICE = 0x0080;  // "Disp MemErr,DevAccess": device-access trace
+    static constexpr uint16_t VSR_DUMP = 0x0100;    // "Disp Registers": register dump after each step
+    static constexpr uint16_t VSR_BREAK = 0x0200;   // "Break Point": stop at a BPL address
+    static constexpr uint16_t VSR_ACTIVE = 0x4000;  // "CPU Active": the processor runs
+    static constexpr uint16_t VSR_SLOT = 0x8000;
     uint32_t JAD = 0;  // target of the delayed branch whose slot is executing
     std::atomic<uint32_t> ISR1{0}, ISR2{0}, ISR3{0};  // pending interrupt requests
-    uint32_t TTC = 0;       // step budget (written by the monitor and the SMPC)
+    // Step budget (written by the monitor and the SMPC): each step lowers it and the
+    // processor stops when it reaches 0; TTC_FREE is never lowered.
+    std::atomic<uint32_t> TTC{0};
+    static constexpr uint32_t TTC_FREE = 0xFFFFFFFF;
     uint32_t TUC = 0;       // next address of the monitor's disassembly
-    uint32_t BPL[2] = {};   // breakpoint addresses (0 = free)
+    std::atomic<uint32_t> BPL[2] = {};  // breakpoint addresses (0 = free)
     uint32_t DT[24] = {};
     uint8_t CN = 0;         // CPU number, 1 or 2
     // Steps the run loop has started; written by this processor's thread only.
@@ -61,6 +72,8 @@ public:
     // ---- set-up, run loop, exception entries ----------------------------------
     void init(int cpu_type);
     void main_loop();
+    // Power-on reset. While the run loop lives it is handed to the processor's own
+    // thread, which takes it before its next instruction (at once when stopped).
     void i_por();
     void i_mr();
     void i_gic();
@@ -74,11 +87,17 @@ public:
     std::atomic<uint32_t> monitor_entries{0};
     void take_monitor_entries();
 
+    // Another thread changed TTC or BPL, or set the run switch, or wants the loop to
+    // look at its stop flag: the running loop looks at all of them before its next
+    // step, and a stopped one wakes. Writes of VSR alone are seen without it.
+    void control_changed();
+
     // One step: a pending request is accepted, or one instruction runs (a delayed
     // branch together with its slot). Shared by the run loop and the tests.
     void step() { decode(fetch(PC)); }
     // The running part of the run loop: steps while the run switch is set and the
-    // thread is not told to stop, at most max_steps; returns the steps made.
+    // thread is not told to stop, at most max_steps, under the budget, the breakpoints
+    // and the traces; returns the steps made.
     uint64_t run(uint64_t max_steps);
     // Runs `code` as the instruction at PC, after the interrupt check.
     void decode(uint16_t code);
@@ -86,7 +105,8 @@ public:
     uint8_t interrupt();
 
     // ---- monitor views ------------------------------------------------------
-    void disasm(uint16_t code);
+    void disasm(uint16_t code);                  // the line of `code` at TUC
+    void disasm_at(uint32_t at, uint16_t code);  // the same line for any address
     void stat();
 
     // ---- on-chip registers (the bus calls these for undecoded addresses) ------
@@ -98,7 +118,7 @@ public:
     void shld_write4b(uint32_t addr, uint32_t data);
 
     // ---- interpreter internals (public for the instruction handlers) ----------
-    bool tracing() const { return VSR.load(std::memory_order_relaxed) & 0x80; }
+    bool tracing() const { return VSR.load(std::memory_order_relaxed) & VSR_DEVICE; }
     void delay_slot();  // runs the slot of the branch at PC (JAD already set)
     void exec(uint16_t code);
 
@@ -173,6 +193,27 @@ private:
     void div32(uint32_t d);
     void div64(uint32_t d);
     std::atomic<bool> dma_running{false};  // the processor thread and the monitor both start transfers
+
+    // Run loop internals.
+    enum class Watched : uint8_t { stopped, stepped, stepped_last };
+    static constexpr uint32_t NO_FAST = 0x10000;  // matches no switch word
+    struct Look {  // 16 bytes: returned in registers
+        Watched what = Watched::stepped;
+        bool armed = false;       // the next steps need no watching but for these breakpoints
+        uint32_t fast = NO_FAST;  // under this switch word
+        uint32_t bp0 = 0, bp1 = 0;
+    };
+    Look watched_step(uint16_t vsr, bool from_stop);
+    template <bool Armed> uint64_t free_steps(const Look& look, uint64_t max);
+    void traced_step(bool code, bool dump);
+    bool takes_request();
+    void take_por();
+    void wait_for_start(int role);
+    std::atomic<uint32_t> attention{0};  // set by control_changed, cleared by the loop
+    std::atomic<bool> reset_pending{false};
+    std::atomic<bool> loop_alive{false};
+    std::mutex wait_lock;  // only for the stopped loop's wait
+    std::condition_variable wait_cv;
 };
 
 extern SH sh2a, sh2b;

@@ -1,12 +1,18 @@
 // SH-2 set-up, run loop, step and exception entries.
+#include <chrono>
+#include <cinttypes>
+
+#include "host/console.h"
 #include "host/threads.h"
 #include "sh2/sh_ops.h"
 
 SH sh2a, sh2b;
 
 namespace {
-constexpr uint16_t VSR_ACTIVE = 0x4000, VSR_SLOT = 0x8000;
-}
+// A stop request reaches a running or waiting processor through its control word.
+void wake_master() { sh2a.control_changed(); }
+void wake_slave() { sh2b.control_changed(); }
+}  // namespace
 
 void SH::init(int cpu_type) {
     sh_build_optab();
@@ -18,8 +24,10 @@ void SH::init(int cpu_type) {
     ISR2.store(0);
     ISR3.store(0);
     monitor_entries.store(0);
-    JAD = TTC = TUC = 0;
-    BPL[0] = BPL[1] = 0;
+    JAD = TUC = 0;
+    TTC.store(0);
+    BPL[0].store(0);
+    BPL[1].store(0);
     for (auto& d : DT) d = 0;
     cycle_time_count.store(0);
 
@@ -56,6 +64,9 @@ void SH::init(int cpu_type) {
     FRT_FRC = FRT_FICR = FRT_OCRA = FRT_OCRB = 0;
     TLI = 0;
     dma_running = false;
+    attention.store(0);
+    reset_pending.store(false);
+    thread_set_waker(cpu_type == 1 ? ROLE_SH2A : ROLE_SH2B, cpu_type == 1 ? wake_master : wake_slave);
 
     i_por();
 }
@@ -64,38 +75,144 @@ void SH::init(int cpu_type) {
 
 void SH::main_loop() {
     const int role = CN == 1 ? ROLE_SH2A : ROLE_SH2B;
+    loop_alive.store(true);
     while (!stop_requested(role)) {
-        if (!(VSR.load(std::memory_order_relaxed) & VSR_ACTIVE)) {
-            thread_pause(role, 100);
-            continue;
-        }
-        run(UINT64_MAX);
+        if (reset_pending.exchange(false)) take_por();  // a stopped processor takes it at once
+        if (VSR.load(std::memory_order_acquire) & VSR_ACTIVE)
+            run(UINT64_MAX);
+        else
+            wait_for_start(role);
     }
+    loop_alive.store(false);
+    if (reset_pending.exchange(false)) take_por();  // handed over as the loop ended
 }
 
-// One step per test of the run switch and the stop flag. The count is raised before
-// the step, once per step. The run switch is only read here, never cleared, so a
-// start made by another thread is never lost.
+// At most 100 ms: the run switch is also polled, for writers that do not call
+// control_changed (the monitor's register command, a test).
+void SH::wait_for_start(int role) {
+    std::unique_lock<std::mutex> g(wait_lock);
+    wait_cv.wait_for(g, std::chrono::milliseconds(100), [&] {
+        return attention.exchange(0) != 0 || (VSR.load(std::memory_order_acquire) & VSR_ACTIVE) ||
+               stop_requested(role);
+    });
+}
+
+void SH::control_changed() {
+    attention.store(1, std::memory_order_release);
+    { std::lock_guard<std::mutex> g(wait_lock); }  // a waiter is either waiting or sees the word
+    wait_cv.notify_all();
+}
+
+// The free-running step costs one test: the switch word equals the one under which
+// the last watched step found nothing to watch (`fast`) and nobody has called
+// control_changed since. Set breakpoints add a compare of PC with each. Everything
+// else (a counted budget, the traces, a handed-over reset, the stop flag, the run
+// switch) is looked at by the watched step. The count is raised before the step,
+// once per step.
 uint64_t SH::run(uint64_t max_steps) {
-    const int role = CN == 1 ? ROLE_SH2A : ROLE_SH2B;
-    int64_t count = cycle_time_count.load(std::memory_order_relaxed);
     uint64_t done = 0;
-    while (done < max_steps && (VSR.load(std::memory_order_relaxed) & VSR_ACTIVE) &&
-           !stop_requested(role)) {
-        cycle_time_count.store(++count, std::memory_order_relaxed);
-        step();
+    Look look;
+    while (done < max_steps) {
+        done += look.armed ? free_steps<true>(look, max_steps - done) : free_steps<false>(look, max_steps - done);
+        if (done == max_steps) break;
+        look = watched_step(VSR.load(std::memory_order_acquire), done == 0);
+        if (look.what == Watched::stopped) break;
         ++done;
+        if (look.what == Watched::stepped_last) break;
     }
     return done;
 }
 
+// Steps while nothing needs watching, at most max; returns the steps made. Two
+// copies, so that the loop without breakpoints keeps only the switch word at hand.
+template <bool Armed>
+uint64_t SH::free_steps(const Look& look, uint64_t max) {
+    const uint32_t fast = look.fast, bp0 = look.bp0, bp1 = look.bp1;
+    int64_t count = cycle_time_count.load(std::memory_order_relaxed);
+    uint64_t n = 0;
+    while (n < max && VSR.load(std::memory_order_acquire) == fast &&
+           !attention.load(std::memory_order_relaxed) && !(Armed && (PC == bp0 || PC == bp1))) {
+        cycle_time_count.store(++count, std::memory_order_relaxed);
+        step();
+        ++n;
+    }
+    return n;
+}
+
+// One step with everything rare looked at. from_stop: the first step of a run, which
+// does not break at its own address (else `g` could never leave a breakpoint). Gives
+// the switch word as `fast` when the next steps need no watching but the breakpoints.
+SH::Look SH::watched_step(uint16_t vsr, bool from_stop) {
+    if (attention.load(std::memory_order_relaxed)) attention.exchange(0, std::memory_order_acquire);
+    if (stop_requested(CN == 1 ? ROLE_SH2A : ROLE_SH2B)) return {Watched::stopped};
+    if (reset_pending.load(std::memory_order_relaxed) && reset_pending.exchange(false)) take_por();
+    if (!(vsr & VSR_ACTIVE)) return {Watched::stopped};  // switched off by another thread
+
+    const uint32_t budget = TTC.load(std::memory_order_acquire);
+    if (budget == 0) {  // started with nothing to run
+        VSR.fetch_and(uint16_t(~VSR_ACTIVE), std::memory_order_release);
+        return {Watched::stopped};
+    }
+    const uint32_t b0 = BPL[0].load(std::memory_order_relaxed), b1 = BPL[1].load(std::memory_order_relaxed);
+    const bool armed = (vsr & VSR_BREAK) && (b0 | b1);
+    if (armed && !from_stop && ((b0 && PC == b0) || (b1 && PC == b1))) {
+        // Once the run switch is clear the registers are another thread's to read and
+        // write: nothing of them is touched after it.
+        const uint32_t at = PC;
+        TTC.store(0, std::memory_order_relaxed);
+        VSR.fetch_and(uint16_t(~VSR_ACTIVE), std::memory_order_release);
+        con.print("%s>Break=%08" PRIX32 "\n", CN == 1 ? "SH2A" : "SH2B", at);
+        return {Watched::stopped};
+    }
+
+    const bool code = vsr & VSR_CODE, dump = vsr & VSR_DUMP;
+    cycle_time_count.store(cycle_time_count.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    if (code || dump)
+        traced_step(code, dump);
+    else
+        step();
+    if (budget == TTC_FREE) {
+        if (code || dump) return {Watched::stepped};
+        return {Watched::stepped, armed, vsr, b0, b1};
+    }
+    // A budget written by another thread meanwhile (the monitor, the SMPC) replaces ours.
+    uint32_t expected = budget;
+    if (TTC.compare_exchange_strong(expected, budget - 1) && budget == 1) {
+        VSR.fetch_and(uint16_t(~VSR_ACTIVE), std::memory_order_release);
+        return {Watched::stepped_last};
+    }
+    return {Watched::stepped};
+}
+
+// A step with the listing line of its instruction before it (a delayed branch shows
+// its slot's line too, as one step runs both) and the register dump after it. A step
+// that accepts a request runs no instruction and lists none.
+void SH::traced_step(bool code, bool dump) {
+    const uint16_t word = fetch(PC);
+    if (!takes_request()) {
+        if (code) {
+            disasm_at(PC, word);
+            if (sh_optab[word].delayed) disasm_at(PC + 2, fetch(PC + 2));
+        }
+        exec(word);
+    }
+    if (dump) stat();
+}
+
 // ---- one step -------------------------------------------------------------------------
 
-void SH::decode(uint16_t code) {
+// Before each instruction that is not in a delay slot: a pending request is accepted
+// instead of it.
+inline bool SH::takes_request() {
     if ((ISR1.load(std::memory_order_relaxed) | ISR2.load(std::memory_order_relaxed) |
          ISR3.load(std::memory_order_relaxed)) != 0) [[unlikely]] {
-        if (!(VSR.load(std::memory_order_relaxed) & VSR_SLOT) && interrupt()) return;
+        return !(VSR.load(std::memory_order_relaxed) & VSR_SLOT) && interrupt();
     }
+    return false;
+}
+
+void SH::decode(uint16_t code) {
+    if (takes_request()) return;
     exec(code);
 }
 
@@ -129,6 +246,15 @@ void SH::delay_slot() {
 // ---- exception entries -------------------------------------------------------------
 
 void SH::i_por() {
+    reset_pending.store(true);
+    if (loop_alive.load()) {
+        control_changed();
+        return;
+    }
+    if (reset_pending.exchange(false)) take_por();
+}
+
+void SH::take_por() {
     PC = mem.read4ba(CN, 0);
     R[15] = mem.read4ba(CN, 4);
     VBR = 0;

@@ -4,9 +4,10 @@
 #include "host/console.h"
 #include "sh2/sh_ops.h"
 
-void SH::disasm(uint16_t code) {
+void SH::disasm(uint16_t code) { disasm_at(TUC, code); }
+
+void SH::disasm_at(uint32_t at, uint16_t code) {
     sh_build_optab();
-    const uint32_t at = TUC;
     con.print("%08X %04X ", at, unsigned(code));
     const SH_OP& op = sh_optab[code];
     if (op.row == 0xFF) {

@@ -35,7 +35,7 @@ void SH::accept(uint32_t vector_addr, uint32_t level) {
 uint8_t SH::interrupt() {
     const uint32_t i1 = ISR1.load(std::memory_order_relaxed);
     if (i1 & 0x80000000u) {  // power-on reset: nothing stacked
-        i_por();
+        take_por();
         ISR1.fetch_and(~0x80000000u);
         return 0xFF;
     }

@@ -174,13 +174,14 @@ void SMPC::command(uint8_t code, uint16_t vsr) {
     case 0x01: vcf_change(0, 0x1); break;  // the master keeps running
     case 0x02:
         vcf_change(0x2, 0);
-        sh2b.i_por();
-        word::store(sh2b.TTC, 0xFFFFFFFFu);
-        word::fetch_or(sh2b.VSR, 0x4000);
+        sh2b.i_por();  // taken by the slave's own thread before its next instruction
+        word::store(sh2b.TTC, SH::TTC_FREE);
+        word::fetch_or(sh2b.VSR, SH::VSR_ACTIVE);
+        sh2b.control_changed();  // a stopped slave wakes at once
         break;
     case 0x03:
         vcf_change(0, 0x2);
-        word::fetch_and(sh2b.VSR, static_cast<uint16_t>(~0x4000u));
+        word::fetch_and(sh2b.VSR, static_cast<uint16_t>(~SH::VSR_ACTIVE));
         break;
     case 0x06:
         vcf_change(0x4, 0x10000);

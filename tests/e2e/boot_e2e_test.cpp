@@ -2,7 +2,7 @@
 // starts it, the presented picture (dumped to a file through TORVANE_FRAME_DUMP) shows
 // the name over the colour bands with the ball at its start, a held arrow key (fed
 // through TORVANE_KEY_FILE) moves the ball, p1 stops the master and r shows sane
-// registers.
+// registers; a breakpoint in its main loop stops the master, t steps it, g runs on.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -141,6 +141,77 @@ TEST_F(BootE2E, GoShowsThePictureKeysMoveTheBallP1StopsTheMaster) {
     p.send("r\n");
     ASSERT_TRUE(p.wait_for("VSR =", from));
     EXPECT_EQ(reg_value(p.output(), "PC  ", from), pc) << "the master stands still";
+
+    p.send("q\n");
+    p.close_input();
+    EXPECT_EQ(p.finish(), 0);
+}
+
+// Address of the boot program's main loop: its first five words, found in the image.
+uint32_t main_loop_address() {
+    const std::string image = e2e::read_file(std::string(TORVANE_ROM_DIR) + "/boot.bin");
+    // mov.l @(FRAME,gbr),r0; mov r0,r8; mov.l @(FRAME,gbr),r0; cmp/eq r0,r8; bt back
+    const std::string code("\xC6\x00\x68\x03\xC6\x00\x38\x00\x89\xFC", 10);
+    const size_t at = image.find(code);
+    return at == std::string::npos ? 0 : uint32_t(at);
+}
+
+// The register dumps printed from `from` on, as the PC each shows.
+std::vector<uint32_t> dumped_pcs(const std::string& out, size_t from) {
+    std::vector<uint32_t> pcs;
+    for (size_t at = out.find("PC  =", from); at != std::string::npos; at = out.find("PC  =", at + 1))
+        pcs.push_back(uint32_t(std::strtoul(out.c_str() + at + 5, nullptr, 16)));
+    return pcs;
+}
+
+TEST_F(BootE2E, BreakpointInTheMainLoopStopsTheMasterTraceStepsItGoRunsOn) {
+    const uint32_t loop = main_loop_address();
+    ASSERT_NE(loop, 0u) << "the main loop is not in boot.bin";
+    char addr[16];
+    std::snprintf(addr, sizeof addr, "%08X", loop);
+
+    Program p(dir_, dir_);
+    ASSERT_TRUE(p.started());
+    ASSERT_TRUE(p.wait_for("SH2A>")) << p.output();
+    p.send("xm\n");  // the device-access trace off
+    p.send(std::string("bs ") + addr + "\n");
+    ASSERT_TRUE(p.wait_for(std::string("set break point No.0 = ") + addr + "\n")) << p.output();
+    size_t from = p.size();
+    p.send("g\n");
+    ASSERT_TRUE(p.wait_for(std::string("SH2A>Break=") + addr + "\n", from)) << p.output().substr(from);
+
+    from = p.size();
+    p.send("r\n");
+    ASSERT_TRUE(p.wait_for("VSR =", from)) << p.output().substr(from);
+    EXPECT_EQ(reg_value(p.output(), "PC  ", from), loop);
+    EXPECT_EQ(reg_value(p.output(), "VSR ", from) & 0x4000, 0u) << "run switch off";
+
+    // t 2 with a register dump after each step: exactly two steps, and the first leaves
+    // the breakpoint (it runs the instruction there, or takes a pending interrupt).
+    p.send("xr\n");
+    from = p.size();
+    p.send("t 2\n");
+    p.pump(1000);
+    p.send("xr\n");
+    const std::vector<uint32_t> steps = dumped_pcs(p.output(), from);
+    ASSERT_EQ(steps.size(), 2u) << p.output().substr(from);
+    EXPECT_NE(steps[0], loop);
+    from = p.size();
+    p.send("r\n");
+    ASSERT_TRUE(p.wait_for("VSR =", from)) << p.output().substr(from);
+    EXPECT_EQ(reg_value(p.output(), "PC  ", from), steps[1]) << "stopped after the second step";
+    EXPECT_EQ(reg_value(p.output(), "VSR ", from) & 0x4000, 0u);
+
+    // With the breakpoint cleared, g runs on.
+    p.send("bc 0\n");
+    from = p.size();
+    p.send("g\n");
+    p.pump(1000);
+    p.send("!\n");
+    ASSERT_TRUE(p.wait_for("\tCPU Active\t\t", from)) << p.output().substr(from);
+    const std::string after = p.output().substr(from);
+    EXPECT_NE(after.find("\tCPU Active\t\t1\t"), std::string::npos) << after;
+    EXPECT_EQ(after.find("Break="), std::string::npos) << after;
 
     p.send("q\n");
     p.close_input();

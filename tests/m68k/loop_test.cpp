@@ -93,15 +93,41 @@ TEST_F(LoopTest, BreakpointComparesTheWholePc) {
 TEST_F(LoopTest, CountSetToZeroByAnotherThreadIsNeverLoweredPastZero) {
     // An endless loop; another thread lowers the count to 0 while it runs.
     code({0x60FE});
-    m68k.TTC = 0xFFFFFFFF;
+    m68k.TTC = 0xFFFFFFF0;
     std::thread stopper([] {
-        while (m68k.TTC.load() == 0xFFFFFFFF) std::this_thread::yield();
+        while (m68k.TTC.load() == 0xFFFFFFF0) std::this_thread::yield();
         m68k.TTC = 0;
     });
     // The loop publishes its count every few steps; the write above wins.
     EXPECT_TRUE(m68k.run());
     stopper.join();
     EXPECT_EQ(m68k.TTC.load(), 0u);
+}
+
+// The go command's budget (and the SMPC's sound-on) is not a count: lowered once per
+// step it would stop the sound CPU by itself after 2^32 - 1 instructions. Here the run
+// goes on until another thread ends it, as the teardown does.
+TEST_F(LoopTest, FreeBudgetIsNeverLoweredAnyOtherCountsDownExactly) {
+    code({0x5280, 0x60FC});  // ADDQ.L #1,D0; BRA back to it
+    for (uint32_t budget : {0xFFFFFFFFu, 0xFFFFFFFEu}) {
+        SCOPED_TRACE(budget);
+        m68k.PC = 0x1000;
+        m68k.D[0] = 0;
+        m68k.TTC = budget;
+        m68k.VSR |= 0x4000;
+        thread_reset_stops();
+        std::thread stopper([] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            thread_request_stop(ROLE_MC68K);
+        });
+        EXPECT_FALSE(m68k.run());  // ended by the stop request, not by the budget
+        stopper.join();
+        thread_reset_stops();
+        EXPECT_GT(m68k.D[0], 1000u);
+        EXPECT_TRUE(m68k.VSR.load() & 0x4000);
+        const uint32_t steps = 2 * m68k.D[0] - (m68k.PC == 0x1000 ? 0 : 1);
+        EXPECT_EQ(m68k.TTC.load(), budget == 0xFFFFFFFFu ? budget : budget - steps);
+    }
 }
 
 TEST_F(LoopTest, NmiRunsTheExceptionSequenceThenRaisesTheMask) {
@@ -185,10 +211,10 @@ TEST_F(LoopTest, RegisterDumpAfterEveryStep) {
 TEST_F(LoopTest, ResetFromAnotherThreadIsTakenByTheRunningLoop) {
     w32(0, 0x00007F00);
     w32(4, 0x00000400);
-    code_at(0x400, {0x60FE});  // the reset target loops
-    code({0x60FE});            // so does the code it runs now
+    code_at(0x400, {0x4AFC});  // the reset target is an illegal code: the loop stops itself
+    code({0x60FE});            // the code it runs now loops
     m68k.VSR = 0x0200;
-    m68k.TTC = 0xFFFFFFFF;
+    m68k.TTC = 0x7FFFFFFF;     // counted, so the running loop shows itself lowering it
     m68k.VSR |= 0x4000;
     thread_reset_stops();
     std::thread loop([] { m68k.main_loop(); });
@@ -196,13 +222,15 @@ TEST_F(LoopTest, ResetFromAnotherThreadIsTakenByTheRunningLoop) {
         for (int i = 0; i < 2000 && !cond(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         return cond();
     };
-    EXPECT_TRUE(wait_for([] { return m68k.TTC.load() != 0xFFFFFFFF; }));  // it is counting
+    EXPECT_TRUE(wait_for([] { return m68k.TTC.load() != 0x7FFFFFFF; }));  // it is counting
     m68k.i_rst();
-    EXPECT_TRUE(wait_for([] { return m68k.PC == 0x400; }));
-    EXPECT_EQ(m68k.A[7], 0x7F00u);
+    EXPECT_TRUE(wait_for([] { return m68k.TTC.load() == 0; }));  // reset, then the illegal code
     thread_request_stop(ROLE_MC68K);
     loop.join();
     thread_reset_stops();
+    // Read once the loop has ended: the registers are the loop thread's.
+    EXPECT_EQ(m68k.PC, 0x402u);
+    EXPECT_EQ(m68k.A[7], 0x7F00u);
 }
 
 TEST_F(LoopTest, ActiveWithZeroCountRunsNothingInTheThread) {

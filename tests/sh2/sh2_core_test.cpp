@@ -1,8 +1,12 @@
 // Set-up, the run loop on its thread, and interrupt acceptance.
+#include <algorithm>
 #include <chrono>
+#include <string>
 #include <thread>
 
+#include "bus/ipl.h"
 #include "sh2_fixture.h"
+#include "smpc/smpc.h"
 
 namespace {
 
@@ -37,33 +41,160 @@ TEST_F(CoreTest, ManualResetReadsAddressesEightAndTwelve) {
     EXPECT_EQ(sh.SR, 0xF0u);
 }
 
-TEST_F(CoreTest, RunLoopRunsWhileActiveAndResumesWhereItStopped) {
+// The loop on its own thread. Registers are read only once the thread has ended: a
+// processor that another thread switched off publishes nothing when it parks.
+class LoopThreadTest : public Sh2Fixture {
+protected:
+    void TearDown() override {
+        stop(ROLE_SH2A, a);
+        stop(ROLE_SH2B, b);
+        thread_reset_stops();
+    }
+    static void stop(int role, std::thread& t) {
+        if (!t.joinable()) return;
+        thread_request_stop(role);
+        t.join();
+    }
+    template <class Cond>
+    static bool wait_for(Cond cond) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!cond()) {
+            if (std::chrono::steady_clock::now() > until) return false;
+            std::this_thread::yield();
+        }
+        return true;
+    }
+    std::thread a, b;
+};
+
+TEST_F(LoopThreadTest, RunsWhileActiveAndResumesWhereItStopped) {
     code({0x7101, 0xAFFD, 0x0009});  // ADD #1,R1; BRA back; NOP
-    std::thread t([] { sh2a.main_loop(); });
-    auto wait_for = [](auto cond) {
-        for (int i = 0; i < 5000 && !cond(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        return cond();
-    };
-    sh.VSR.fetch_or(0x4000);
+    a = std::thread([] { sh2a.main_loop(); });
+    sh.VSR.fetch_or(SH::VSR_ACTIVE);
+    sh.control_changed();
     EXPECT_TRUE(wait_for([] { return sh2a.cycle_time_count.load() > 1000; }));
-    sh.VSR.fetch_and(uint16_t(~0x4000));
+    sh.VSR.fetch_and(uint16_t(~SH::VSR_ACTIVE));
     // The loop finishes the step it is in (which a loaded host may hold up), then parks:
-    // from then on the count and the registers stand still and agree (ADD and BRA+slot
-    // steps).
-    int64_t stopped = 0;
-    uint32_t r1 = 0;
+    // from then on the count stands still.
+    int64_t stopped = -1;
     EXPECT_TRUE(wait_for([&] {
-        stopped = sh.cycle_time_count.load();
-        r1 = sh.R[1];
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        return sh.cycle_time_count.load() == stopped && sh.R[1] == r1 &&
-               uint64_t(stopped) == 2ull * r1 - (sh.PC == BASE ? 0 : 1);
+        const int64_t c = sh2a.cycle_time_count.load();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return (stopped = c) == sh2a.cycle_time_count.load();
     }));
-    sh.VSR.fetch_or(0x4000);  // started again: not lost, and counting goes on
+    stop(ROLE_SH2A, a);
+    // The registers agree with the count (ADD and BRA+slot steps).
+    EXPECT_EQ(sh.cycle_time_count.load(), stopped);
+    EXPECT_EQ(uint64_t(stopped), 2ull * sh.R[1] - (sh.PC == BASE ? 0 : 1));
+
+    thread_reset_stops();
+    a = std::thread([] { sh2a.main_loop(); });
+    sh.VSR.fetch_or(SH::VSR_ACTIVE);  // started again (no wake: the loop polls the switch too)
     EXPECT_TRUE(wait_for([&] { return sh2a.cycle_time_count.load() > stopped + 1000; }));
-    thread_request_stop(ROLE_SH2A);
-    t.join();
-    EXPECT_NE(sh.VSR.load() & 0x4000, 0);
+    stop(ROLE_SH2A, a);
+    EXPECT_NE(sh.VSR.load() & SH::VSR_ACTIVE, 0);
+    EXPECT_EQ(uint64_t(sh.cycle_time_count.load()), 2ull * sh.R[1] - (sh.PC == BASE ? 0 : 1));
+}
+
+// Accepted races (tests/tsan.supp): the monitor's register dump reads the registers of a
+// processor while it runs, and the two processors share work RAM without a lock. Both
+// work as a user expects.
+
+TEST_F(LoopThreadTest, RegisterDumpOfARunningProcessorComesOutWhole) {
+    code({0x7101, 0xAFFD, 0x0009});  // ADD #1,R1; BRA back; NOP
+    a = std::thread([] { sh2a.main_loop(); });
+    sh.VSR.fetch_or(SH::VSR_ACTIVE);
+    sh.control_changed();
+    EXPECT_TRUE(wait_for([] { return sh2a.cycle_time_count.load() > 1000; }));
+    con.capture_begin();
+    sh.stat();  // what r prints while the processor runs
+    const std::string dump = con.capture_end();
+    EXPECT_EQ(std::count(dump.begin(), dump.end(), '\n'), 6) << dump;
+    EXPECT_EQ(dump.rfind("R0  =", 0), 0u) << dump;
+    EXPECT_NE(dump.find("R15 =0600F000"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("VSR =4290\n"), std::string::npos) << dump;
+}
+
+TEST_F(LoopThreadTest, MasterAndSlaveShareWorkRam) {
+    constexpr uint32_t SLAVE_CODE = BASE + 0x100, COUNTER = DATA, COPY = DATA + 0x10;
+    code({0x6042, 0x2502, 0xAFFC, 0x0009});              // master: MOV.L @R4,R0; MOV.L R0,@R5; BRA back
+    code({0x7101, 0x2412, 0xAFFC, 0x0009}, SLAVE_CODE);  // slave: ADD #1,R1; MOV.L R1,@R4; BRA back
+    put32(COUNTER, 0);
+    put32(COPY, 0);
+    sh2a.R[4] = sh2b.R[4] = COUNTER;
+    sh2a.R[5] = COPY;
+    sh2b.PC = SLAVE_CODE;
+    b = std::thread([] { sh2b.main_loop(); });
+    sh2b.VSR.fetch_or(SH::VSR_ACTIVE);
+    sh2b.control_changed();
+    EXPECT_TRUE(wait_for([] { return sh2b.cycle_time_count.load() > 1000; }));
+    a = std::thread([] { sh2a.main_loop(); });
+    sh2a.VSR.fetch_or(SH::VSR_ACTIVE);
+    sh2a.control_changed();
+    EXPECT_TRUE(wait_for([] { return sh2a.cycle_time_count.load() > 1000; }));
+    stop(ROLE_SH2A, a);
+    stop(ROLE_SH2B, b);
+    EXPECT_NE(get32(COUNTER), 0u);
+    EXPECT_NE(get32(COPY), 0u) << "the master read what the slave wrote";
+}
+
+// The SMPC switches the slave on while it is stopped, then switches the running slave
+// off and on again many times, from another thread.
+// Each time the slave takes its reset on its own thread, before its next instruction,
+// and starts over at its reset vector: a breakpoint there stops it (and publishes its
+// registers) on its first pass. Between rounds the slave is sent back to a loop of its
+// own elsewhere, with a stack pointer the reset must replace.
+TEST_F(LoopThreadTest, SlaveRestartedWhileRunningStartsAtItsResetVectorEachTime) {
+    constexpr uint32_t RESET_PC = BASE, RESET_SP = STACK, ELSEWHERE = BASE + 0x100;
+    uint8_t saved[8];
+    std::copy(ipl.mem, ipl.mem + 8, saved);
+    for (int i = 0; i < 4; ++i) {
+        ipl.mem[i] = uint8_t(RESET_PC >> (24 - 8 * i));
+        ipl.mem[4 + i] = uint8_t(RESET_SP >> (24 - 8 * i));
+    }
+    code({0xAFFE, 0x0009}, RESET_PC);  // BRA to itself; NOP
+    code({0x7101, 0xAFFD, 0x0009}, ELSEWHERE);  // ADD #1,R1; BRA back; NOP
+    con.capture_begin();
+    smpc.init();
+    SH& s = sh2b;
+    s.VSR.store(0x0200);  // breakpoints on, device traces off
+    s.BPL[0] = RESET_PC;
+    b = std::thread([] { sh2b.main_loop(); });
+    auto command = [](uint8_t code) { smpc.write1(1, 0x1F, code, 0); };
+    auto parked = [&s] { return !(s.VSR.load(std::memory_order_acquire) & SH::VSR_ACTIVE); };
+
+    // A stopped slave takes the reset before its first instruction. (One step first,
+    // so that its loop is surely waiting.)
+    s.TTC = 1;
+    s.VSR.fetch_or(SH::VSR_ACTIVE);
+    s.control_changed();
+    EXPECT_TRUE(wait_for(parked));
+    s.PC = ELSEWHERE;
+    command(0x02);
+    EXPECT_TRUE(wait_for(parked));
+    EXPECT_EQ(s.PC, RESET_PC);
+    EXPECT_EQ(s.R[15], RESET_SP);
+
+    int wrong = 0, rounds = 0;
+    for (; rounds < 2000 && wrong < 5; ++rounds) {
+        // The slave is stopped (at its breakpoint, or not yet started): send it elsewhere.
+        s.PC = ELSEWHERE;
+        s.R[15] = 0x0600FFF0;
+        s.SR = 0;
+        const int64_t before = s.cycle_time_count.load();
+        s.TTC = SH::TTC_FREE;
+        s.VSR.fetch_or(SH::VSR_ACTIVE);
+        s.control_changed();
+        if (!wait_for([&] { return s.cycle_time_count.load() > before + 20; })) break;
+        command(0x03);  // slave off
+        command(0x02);  // slave on: reset, budget, run switch
+        if (!wait_for(parked)) break;
+        if (s.PC != RESET_PC || s.R[15] != RESET_SP || s.SR != 0xF0) ++wrong;
+    }
+    con.capture_end();
+    std::copy(saved, saved + 8, ipl.mem);
+    EXPECT_EQ(rounds, 2000) << "the slave stopped being restarted";
+    EXPECT_EQ(wrong, 0) << "restarts that did not start at the reset vector";
 }
 
 // ---- interrupt acceptance ------------------------------------------------------------

@@ -3,7 +3,11 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <initializer_list>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "bus/memory.h"
 #include "host/console.h"
@@ -30,6 +34,7 @@ protected:
             s->R[15] = STACK;
             s->VBR = VEC;
             s->SR = 0;
+            s->TTC = SH::TTC_FREE;  // the budget of the monitor's go
         }
     }
 
@@ -41,6 +46,23 @@ protected:
             put16(at, w);
             at += 2;
         }
+    }
+    // An assembled program of roms/ as its 16-bit words.
+    static std::vector<uint16_t> load_rom(const char* name) {
+        std::ifstream f(std::string(TORVANE_ROM_DIR) + "/" + name, std::ios::binary);
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), {});
+        std::vector<uint16_t> words;
+        for (size_t i = 0; i + 1 < bytes.size(); i += 2) words.push_back(uint16_t(bytes[i] << 8 | bytes[i + 1]));
+        return words;
+    }
+    // Places it at `at`; returns its number of words.
+    static size_t place_rom(const char* name, uint32_t at = BASE) {
+        const std::vector<uint16_t> words = load_rom(name);
+        for (uint16_t w : words) {
+            put16(at, w);
+            at += 2;
+        }
+        return words.size();
     }
     void steps(int n) {
         for (int i = 0; i < n; ++i) sh.step();

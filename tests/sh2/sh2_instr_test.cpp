@@ -1,7 +1,5 @@
 // The instruction interpreter: each group as a table of cases.
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <utility>
 #include <vector>
@@ -188,15 +186,6 @@ TEST_F(InstrTest, MacAccumulatesAndSaturates) {
 }
 
 // ---- division step: the published sequence against host division ---------------------
-std::vector<uint16_t> load_rom(const char* name) {
-    std::string path = std::string(TORVANE_ROM_DIR) + "/" + name;
-    std::ifstream f(path, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), {});
-    std::vector<uint16_t> words;
-    for (size_t i = 0; i + 1 < bytes.size(); i += 2) words.push_back(uint16_t(bytes[i] << 8 | bytes[i + 1]));
-    return words;
-}
-
 TEST_F(InstrTest, Div1SequenceMatchesHostDivision) {
     std::vector<uint16_t> prog = load_rom("sh2_divu.bin");
     ASSERT_EQ(prog.size(), 1u + 64 + 1 + 2);
