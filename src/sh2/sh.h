@@ -9,6 +9,8 @@
 
 #include "bus/ipl.h"
 #include "bus/memory.h"
+#include "bus/switch_word.h"
+#include "sh2/sh_bits.h"
 
 class SH {
 public:
