@@ -1,7 +1,7 @@
 // The shell: line scan and dispatch, help text, prompts, quitting and the thread loop.
 #include "monitor_fixture.h"
 
-#include <fcntl.h>
+#include "support/stdin_pipe.h"
 
 namespace {
 
@@ -98,43 +98,30 @@ TEST_F(ShellTest, QuitAsksForTeardownAndEndsTheLoop) {
 // The thread loop over a pipe on standard input: prompts, commands, and the end of
 // input acting as q.
 TEST_F(ShellTest, ShellLoopReadsLinesAndQuitsAtEndOfInput) {
-    int p[2];
-    ASSERT_EQ(pipe(p), 0);
-    const int saved = dup(STDIN_FILENO);
-    ASSERT_EQ(dup2(p[0], STDIN_FILENO), STDIN_FILENO);
-    close(p[0]);
-    const char text[] = "c2\nzz\n";
-    ASSERT_EQ(write(p[1], text, sizeof text - 1), ssize_t(sizeof text - 1));
-    close(p[1]);
-
-    con.capture_begin();
-    mon.shell();
-    const std::string out = con.capture_end();
-    dup2(saved, STDIN_FILENO);
-    close(saved);
-    std::cin.clear();
-
+    std::string out;
+    {
+        support::StdinPipe input;
+        ASSERT_TRUE(input.send("c2\nzz\n"));
+        input.end_input();
+        con.capture_begin();
+        mon.shell();
+        out = con.capture_end();
+    }
     EXPECT_EQ(out, "SH2A>SH2B>SH2B>");
     EXPECT_EQ(mon.CCN, 2);
     EXPECT_EQ(port.teardowns.load(), 1);
 }
 
 TEST_F(ShellTest, ShellLoopLeavesOnQuitWithoutWaiting) {
-    int p[2];
-    ASSERT_EQ(pipe(p), 0);
-    const int saved = dup(STDIN_FILENO);
-    ASSERT_EQ(dup2(p[0], STDIN_FILENO), STDIN_FILENO);
-    close(p[0]);
-    const char text[] = "q\n";
-    ASSERT_EQ(write(p[1], text, sizeof text - 1), ssize_t(sizeof text - 1));
-    // The write end stays open: the loop must not read again after q.
-    con.capture_begin();
-    mon.shell();
-    const std::string out = con.capture_end();
-    close(p[1]);
-    dup2(saved, STDIN_FILENO);
-    close(saved);
-    std::cin.clear();
+    std::string out;
+    {
+        support::StdinPipe input;
+        ASSERT_TRUE(input.send("q\n"));
+        // The input stays open: the loop must not read again after q.
+        con.capture_begin();
+        mon.shell();
+        out = con.capture_end();
+    }
     EXPECT_EQ(out, "SH2A>");
     EXPECT_EQ(port.teardowns.load(), 1);
 }

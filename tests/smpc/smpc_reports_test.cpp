@@ -2,7 +2,6 @@
 // ini keys.
 #include "frame/rti_fixture.h"
 
-#include <sstream>
 
 namespace {
 
@@ -169,12 +168,6 @@ protected:
     std::string ini_text() override {
         return "; comment\n[system]\narea_code=260\nsmem1=5\nsmem2=100\nsmem3=255\nset_timer=7\nother=keep\n";
     }
-    std::string file() {
-        std::ifstream in(ini);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
 };
 
 TEST_F(SmpcIni, InitReadsKeysAndFreeWritesThemBack) {
@@ -188,7 +181,7 @@ TEST_F(SmpcIni, InitReadsKeysAndFreeWritesThemBack) {
 
     smpc.SMEM[3].store(9);
     smpc.free();
-    std::string f = file();
+    std::string f = dir.ini_text();
     EXPECT_NE(f.find("smem1= 5"), std::string::npos) << f;
     EXPECT_NE(f.find("smem2=100"), std::string::npos) << f;
     EXPECT_NE(f.find("smem3=255"), std::string::npos) << f;
@@ -205,7 +198,7 @@ TEST_F(SmpcIni, InitReadsKeysAndFreeWritesThemBack) {
 TEST_F(SmpcIni, ClockFlagClearedWritesZero) {
     smpc.VCF.fetch_and(~0x8000u);
     smpc.free();
-    EXPECT_EQ(profile_get_int("system", "set_timer", 5, ini), 0u);
+    EXPECT_EQ(profile_get_int("system", "set_timer", 5, dir.ini()), 0u);
 }
 
 class SmpcEmptyIni : public rtitest::Machine {};
