@@ -315,12 +315,9 @@ TEST_F(CpuCmdTest, InterruptNumbersWithoutRow) {
 // The exception entries stack PC and SR through the page table and load the vector.
 class ShEntryTest : public MonitorTest {
 protected:
-    void SetUp() override {
-        MonitorTest::SetUp();
-        place_vectors();
-    }
     // The master at 0x06000100 with its stack, and the vectors of the four entries.
-    static void place_vectors() {
+    void fresh_machine() override {
+        MonitorTest::fresh_machine();
         sh2a.VBR = 0x06000000;
         sh2a.R[15] = 0x06004000;
         sh2a.PC = 0x06000100;
@@ -337,7 +334,6 @@ TEST_F(ShEntryTest, EntriesRunAtOnceOnStoppedProcessor) {
                  {"i a", 0x28, 0x06000102}};
     for (const auto& c : cases) {
         fresh_machine();
-        place_vectors();
         EXPECT_EQ(run(c.line), "");
         EXPECT_EQ(sh2a.PC, 0x06001000u + c.vector) << c.line;
         EXPECT_EQ(sh2a.R[15], 0x06003FF8u) << c.line;

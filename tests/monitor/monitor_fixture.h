@@ -38,8 +38,9 @@ protected:
         thread_reset_stops();
     }
 
-    // The machine and the monitor at their start state, as a case of a table begins.
-    void fresh_machine() {
+    // The machine and the monitor at their start state; a test of a table of cases
+    // starts each case so.
+    virtual void fresh_machine() {
         thread_reset_stops();
         set_window_port(&port);
         con.capture_begin();

@@ -16,8 +16,8 @@ constexpr uint64_t BOUND = 1'000'000;  // no test needs more steps than this
 
 class DebugTest : public Sh2Fixture {
 protected:
-    void SetUp() override {
-        Sh2Fixture::SetUp();
+    void fresh_machine() override {
+        Sh2Fixture::fresh_machine();
         ASSERT_EQ(place_rom("sh2_debug.bin"), 8u);
         for (SH* s : {&sh2a, &sh2b}) {
             s->VSR.store(FRESH);
@@ -76,7 +76,7 @@ void expect_at(const SH& s, uint64_t steps) {
 TEST_F(DebugTest, BudgetRunsExactlyThatManyStepsThenClearsTheRunSwitch) {
     for (uint32_t n : {1u, 2u, 3u, 4u, 5u, 9u, 0x10u}) {
         SCOPED_TRACE(n);
-        SetUp();
+        fresh_machine();
         start(sh, n);
         EXPECT_EQ(run(sh), "");
         EXPECT_EQ(made, n);
@@ -110,7 +110,7 @@ TEST_F(DebugTest, FreeBudgetIsNeverLoweredAnyOtherCountsDownExactly) {
     };
     for (const FreeCase& c : cases) {
         SCOPED_TRACE(c.name);
-        SetUp();
+        fresh_machine();
         sh.BPL[0] = c.breakpoint;
         sh.TTC = SH::TTC_FREE;
         sh.VSR.store(c.vsr);
@@ -193,7 +193,7 @@ TEST_F(DebugTest, BreakpointStopsBeforeTheInstructionAndGoLeavesIt) {
     } cpus[] = {{&sh2a, "SH2A>Break=0600000C\n"}, {&sh2b, "SH2B>Break=0600000C\n"}};
     for (const auto& c : cpus) {
         SCOPED_TRACE(c.line);
-        SetUp();
+        fresh_machine();
         SH& s = *c.s;
         s.BPL[1] = BASE + 0x0C;  // the subroutine; slot 0 stays free
         start(s, SH::TTC_FREE);

@@ -22,7 +22,11 @@ protected:
     static constexpr uint32_t DATA = 0x06010000;   // data area
     SH& sh = sh2a;
 
-    void SetUp() override {
+    void SetUp() override { fresh_machine(); }
+
+    // Both processors stopped at BASE with the stack and the vector table, over a fresh
+    // bus; a test of a table of cases starts each case so.
+    virtual void fresh_machine() {
         con.capture_begin();
         mem.init();
         sh2a.init(1);
