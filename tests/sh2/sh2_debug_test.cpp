@@ -129,25 +129,12 @@ TEST_F(DebugTest, FreeBudgetIsNeverLoweredAnyOtherCountsDownExactly) {
 class ThreadedDebugTest : public DebugTest {
 protected:
     void TearDown() override {
-        if (loop.joinable()) stop_loop();
+        stop_loop(ROLE_SH2A, loop);
         thread_reset_stops();
     }
     void start_loop() {
         thread_reset_stops();
         loop = std::thread([] { sh2a.main_loop(); });
-    }
-    void stop_loop() {
-        thread_request_stop(ROLE_SH2A);
-        loop.join();
-    }
-    template <class Cond>
-    static bool wait_for(Cond cond) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!cond()) {
-            if (std::chrono::steady_clock::now() > until) return false;
-            std::this_thread::yield();
-        }
-        return true;
     }
     // Whether the processor has stopped itself (budget spent, breakpoint): the loop
     // clears the run switch after its last step, so what it wrote is visible now.
@@ -172,13 +159,9 @@ TEST_F(ThreadedDebugTest, TraceRunsNStepsAndTheActivitySwitchSingleStepsAndStops
     ASSERT_TRUE(wait_for([] { return sh2a.cycle_time_count.load() > 10'000; }));
     toggle(sh);
     EXPECT_TRUE(stopped());
-    int64_t count = -1;
-    ASSERT_TRUE(wait_for([&] {  // the step under way ends, then the count stands still
-        const int64_t c = sh2a.cycle_time_count.load();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        return (count = c) == sh2a.cycle_time_count.load();
-    }));
-    stop_loop();
+    const int64_t count = settled_count(sh);  // the step under way ends, then the count stands still
+    ASSERT_GE(count, 0);
+    stop_loop(ROLE_SH2A, loop);
     EXPECT_EQ(sh.cycle_time_count.load(), count);
     expect_at(sh, uint64_t(count));
     EXPECT_TRUE(stopped());
@@ -279,14 +262,10 @@ TEST_F(DebugTest, ListingLineBeforeEachStepAsTheMonitorListsIt) {
 }
 
 TEST_F(DebugTest, RegisterDumpAfterEachStepAsTheRegisterCommandShowsIt) {
-    for (int i = 0; i < 16; ++i) sh.R[i] = 0x11111111u * uint32_t(i & 0xF);
-    sh.R[1] = 0;
-    sh.GBR = 0x06001000;
-    sh.MACH = 0x12;
-    sh.MACL = 0x34;
-    sh.PR = 0x06000123;
-    sh.SR = 0x000000F1;
-    sh.PC = BASE + 0x02;
+    Registers regs{.r = counting(0x11111111), .gbr = 0x06001000, .vbr = VEC, .mach = 0x12, .macl = 0x34,
+                   .pr = 0x06000123, .pc = BASE + 0x02, .sr = 0x000000F1};
+    regs.r[1] = 0;
+    set_registers(sh, regs);
     sh.VSR.fetch_or(SH::VSR_DUMP | SH::VSR_CODE);
     start(sh, 1);
     EXPECT_EQ(run(sh),

@@ -3,10 +3,14 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <chrono>
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bus/memory.h"
@@ -70,5 +74,56 @@ protected:
     }
     void steps(int n) {
         for (int i = 0; i < n; ++i) sh.step();
+    }
+
+    // Every register the register dump shows.
+    struct Registers {
+        std::array<uint32_t, 16> r{};
+        uint32_t gbr = 0, vbr = 0, mach = 0, macl = 0, pr = 0, pc = 0, sr = 0;
+    };
+    // R0-R15 counting up by step from 0.
+    static std::array<uint32_t, 16> counting(uint32_t step) {
+        std::array<uint32_t, 16> r{};
+        for (uint32_t n = 0; n < 16; ++n) r[n] = step * n;
+        return r;
+    }
+    static void set_registers(SH& s, const Registers& g) {
+        std::copy(g.r.begin(), g.r.end(), s.R);
+        s.GBR = g.gbr;
+        s.VBR = g.vbr;
+        s.MACH = g.mach;
+        s.MACL = g.macl;
+        s.PR = g.pr;
+        s.PC = g.pc;
+        s.SR = g.sr;
+    }
+
+    // ---- a processor's loop on a thread of its own ----
+    // Stops the loop of a role (its stop flag) and joins the thread, if it runs.
+    static void stop_loop(int role, std::thread& t) {
+        if (!t.joinable()) return;
+        thread_request_stop(role);
+        t.join();
+    }
+    // Waits up to ten seconds for cond; whether it came.
+    template <class Cond>
+    static bool wait_for(Cond cond) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!cond()) {
+            if (std::chrono::steady_clock::now() > until) return false;
+            std::this_thread::yield();
+        }
+        return true;
+    }
+    // The step count of s once it stands still (the step under way, which a loaded host
+    // may hold up, has ended and the loop has parked); -1 when it never does.
+    static int64_t settled_count(const SH& s) {
+        int64_t count = -1;
+        const bool settled = wait_for([&] {
+            const int64_t c = s.cycle_time_count.load();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            return (count = c) == s.cycle_time_count.load();
+        });
+        return settled ? count : -1;
     }
 };
