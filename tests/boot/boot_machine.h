@@ -26,6 +26,7 @@
 #include "vdp2/display.h"
 #include "vdp2/vdp2.h"
 
+#include "../support/input_devices.h"
 #include "../support/temp_dir.h"
 
 #ifndef TORVANE_ROM_DIR
@@ -52,10 +53,7 @@ public:
         thread_reset_stops();
         con.capture_begin();
         dd_init();
-        di_set_faults(0);
-        joystick_unplug_all();
-        di_init();
-        keys_clear();
+        support::fresh_input_devices();
         keys_activate(true);  // the display window has the focus
         mem.init();
         cart.init();

@@ -20,6 +20,7 @@
 #include "sh2/sh.h"
 #include "smpc/smpc.h"
 #include "smpc/vexs.h"
+#include "support/input_devices.h"
 #include "support/temp_dir.h"
 #include "vdp2/vdp2.h"
 
@@ -77,10 +78,7 @@ protected:
         clock_fix(nullptr);
 
         con.capture_begin();
-        di_set_faults(0);
-        joystick_unplug_all();
-        di_init();
-        keys_clear();
+        support::fresh_input_devices();
         keys_activate(true);
         smpc.init();
         vexs.init();

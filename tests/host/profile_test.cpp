@@ -17,6 +17,21 @@ protected:
     void put(const std::string& text) const { support::write_file(ini, text); }
     std::string get() const { return support::read_file(ini); }
 
+    // One write of a key (a null value deletes it) and whether it succeeds.
+    struct Write {
+        const char* section;
+        const char* key;
+        const char* value;
+        bool ok = true;
+    };
+    // The file's text after the writes, starting from text.
+    std::string written(const std::string& text, std::initializer_list<Write> writes) const {
+        put(text);
+        for (const Write& w : writes)
+            EXPECT_EQ(profile_write_string(w.section, w.key, w.value, ini), w.ok) << w.section << " " << w.key;
+        return get();
+    }
+
     support::TempDir dir{"profile"};
     const std::string ini = dir / "torvane.ini";
 };
@@ -76,17 +91,15 @@ TEST_F(ProfileTest, SectionReadGivesKeyValueLinesInFileOrder) {
 }
 
 TEST_F(ProfileTest, WriteReplacesKeepingEveryOtherLine) {
-    put("; top comment\n[system]\nsmem1=1   ; old\n\n# note\nSMEM2=2\n\n[aspi]\nha=255\n");
-    EXPECT_TRUE(profile_write_string("System", "smem2", "7", ini));
-    EXPECT_EQ(get(), "; top comment\n[system]\nsmem1=1   ; old\n\n# note\nsmem2=7\n\n[aspi]\nha=255\n");
+    EXPECT_EQ(written("; top comment\n[system]\nsmem1=1   ; old\n\n# note\nSMEM2=2\n\n[aspi]\nha=255\n",
+                      {{"System", "smem2", "7"}}),
+              "; top comment\n[system]\nsmem1=1   ; old\n\n# note\nsmem2=7\n\n[aspi]\nha=255\n");
 }
 
 TEST_F(ProfileTest, WriteAddsKeyAtEndOfItsSectionAndCreatesSectionAndFile) {
-    put("[system]\narea_code=1\n\n[aspi]\nha=255");
-    EXPECT_TRUE(profile_write_string("system", "set_timer", "1", ini));
-    EXPECT_TRUE(profile_write_string("aspi", "id", "3", ini));
-    EXPECT_TRUE(profile_write_string("new", "k", "v", ini));
-    EXPECT_EQ(get(), "[system]\narea_code=1\nset_timer=1\n\n[aspi]\nha=255\nid=3\n[new]\nk=v\n");
+    EXPECT_EQ(written("[system]\narea_code=1\n\n[aspi]\nha=255",
+                      {{"system", "set_timer", "1"}, {"aspi", "id", "3"}, {"new", "k", "v"}}),
+              "[system]\narea_code=1\nset_timer=1\n\n[aspi]\nha=255\nid=3\n[new]\nk=v\n");
 
     std::string fresh = dir / "fresh.ini";
     EXPECT_TRUE(profile_write_string("system", "backupram", "a.brm", fresh));
@@ -94,9 +107,7 @@ TEST_F(ProfileTest, WriteAddsKeyAtEndOfItsSectionAndCreatesSectionAndFile) {
 }
 
 TEST_F(ProfileTest, WriteKeepsCrLfLineEnds) {
-    put("[system]\r\na=1\r\n");
-    EXPECT_TRUE(profile_write_string("system", "b", "2", ini));
-    EXPECT_EQ(get(), "[system]\r\na=1\r\nb=2\r\n");
+    EXPECT_EQ(written("[system]\r\na=1\r\n", {{"system", "b", "2"}}), "[system]\r\na=1\r\nb=2\r\n");
 }
 
 TEST_F(ProfileTest, NullTextDeletesKeyAndMissingKeyLeavesFileUntouched) {
@@ -119,19 +130,18 @@ TEST_F(ProfileTest, NullTextDeletesKeyAndMissingKeyLeavesFileUntouched) {
 TEST_F(ProfileTest, ByteOrderMarkOfAUtf8FileIsNoPartOfTheFirstLine) {
     put("\xEF\xBB\xBF[system]\ncartport=3\n");
     EXPECT_EQ(profile_get_int("system", "cartport", 0, ini), 3u);
-    put("\xEF\xBB\xBF; comment\n[memory]\n8000=a.bin\n");
+    const std::string marked = "\xEF\xBB\xBF; comment\n[memory]\n8000=a.bin\n";
+    put(marked);
     EXPECT_EQ(profile_get_section("memory", ini), (std::vector<std::string>{"8000=a.bin"}));
-    EXPECT_TRUE(profile_write_string("memory", "A000", "b.bin", ini));
-    EXPECT_EQ(get(), "\xEF\xBB\xBF; comment\n[memory]\n8000=a.bin\nA000=b.bin\n");
+    EXPECT_EQ(written(marked, {{"memory", "A000", "b.bin"}}), marked + "A000=b.bin\n");
 }
 
 TEST_F(ProfileTest, LineBreakInAWrittenNameOrValueIsRefusedAndTheFileKept) {
-    put("[system]\nbackupram=a.brm\n");
-    EXPECT_FALSE(profile_write_string("system", "backupram", "x.brm\n[memory]\n8000=y", ini));
-    EXPECT_FALSE(profile_write_string("system", "backupram", "x.brm\r", ini));
-    EXPECT_FALSE(profile_write_string("system", "k\nj", "1", ini));
-    EXPECT_FALSE(profile_write_string("sys\ntem", "k", nullptr, ini));
-    EXPECT_EQ(get(), "[system]\nbackupram=a.brm\n");
+    EXPECT_EQ(written("[system]\nbackupram=a.brm\n", {{"system", "backupram", "x.brm\n[memory]\n8000=y", false},
+                                                       {"system", "backupram", "x.brm\r", false},
+                                                       {"system", "k\nj", "1", false},
+                                                       {"sys\ntem", "k", nullptr, false}}),
+              "[system]\nbackupram=a.brm\n");
 }
 
 TEST_F(ProfileTest, WriteGoesThroughRenameAndLeavesNoTemporary) {
