@@ -1,33 +1,50 @@
 // The shell: line scan and dispatch, help text, prompts, quitting and the thread loop.
 #include "monitor_fixture.h"
 
+#include <string>
+#include <utility>
+
 #include "support/stdin_pipe.h"
 
 namespace {
 
-const char kHelp[] =
-    "<Memory>                              <Monitor>                           \n"
-    "ma 4X        mem allocation           cx           control CPU change     \n"
-    "mf 4X        mem free                 px           active/inactive processer\n"
-    "ml           mem list                 1=SH2A 2=SH2B 3=M68K 4=DSP1 5=DSP2 6=RTI\n"
-    "ec 8X 2X     enter byte               ?            this message           \n"
-    "es 8X 4X     enter short              !            extention optin        \n"
-    "el 8X 8X     enter long               q            quit                   \n"
-    "d  8X        mem dump                 <File>                              \n"
-    "<Processer>                           wd 8X 8X str output to file         \n"
-    "bs 8X        bp set                   wr str       redirect to file       \n"
-    "bc 4X        bp clear                 we           redirect end           \n"
-    "bl           bp list                  <ASPI>                              \n"
-    "t  8X        trace                    as 1X 1X 1X  CD scan                \n"
-    "g            go                       at           TOC view               \n"
-    "u  8X 8X     dis asm                  ar 8X        Read sector            \n"
-    "r  reg 8X    store register           #,$,& temp command of development   \n";
+// The help is two columns of 38 and 36 characters; an entry is its command padded to 13
+// characters and what it does.
+std::string padded(std::string text, size_t width) {
+    if (text.size() < width) text.resize(width, ' ');
+    return text;
+}
+std::string entry(const std::string& command, const std::string& what) { return padded(command, 13) + what; }
+
+std::string help_text() {
+    const std::pair<std::string, std::string> rows[] = {
+        {"<Memory>", "<Monitor>"},
+        {entry("ma 4X", "mem allocation"), entry("cx", "control CPU change")},
+        {entry("mf 4X", "mem free"), entry("px", "active/inactive processer")},
+        {entry("ml", "mem list"), "1=SH2A 2=SH2B 3=M68K 4=DSP1 5=DSP2 6=RTI"},
+        {entry("ec 8X 2X", "enter byte"), entry("?", "this message")},
+        {entry("es 8X 4X", "enter short"), entry("!", "extention optin")},
+        {entry("el 8X 8X", "enter long"), entry("q", "quit")},
+        {entry("d  8X", "mem dump"), "<File>"},
+        {"<Processer>", entry("wd 8X 8X str", "output to file")},
+        {entry("bs 8X", "bp set"), entry("wr str", "redirect to file")},
+        {entry("bc 4X", "bp clear"), entry("we", "redirect end")},
+        {entry("bl", "bp list"), "<ASPI>"},
+        {entry("t  8X", "trace"), entry("as 1X 1X 1X", "CD scan")},
+        {entry("g", "go"), entry("at", "TOC view")},
+        {entry("u  8X 8X", "dis asm"), entry("ar 8X", "Read sector")},
+        {entry("r  reg 8X", "store register"), "#,$,& temp command of development"},
+    };
+    std::string text;
+    for (const auto& [left, right] : rows) text += padded(left, 38) + padded(right, 36) + "\n";
+    return text;
+}
 
 using ShellTest = MonitorTest;
 
 TEST_F(ShellTest, HelpTextByteForByte) {
-    EXPECT_EQ(run("?"), kHelp);
-    EXPECT_EQ(run("zz?"), kHelp);  // characters before the command are passed over
+    EXPECT_EQ(run("?"), help_text());
+    EXPECT_EQ(run("zz?"), help_text());  // characters before the command are passed over
 }
 
 struct ScanCase {
@@ -97,32 +114,24 @@ TEST_F(ShellTest, QuitAsksForTeardownAndEndsTheLoop) {
 
 // The thread loop over a pipe on standard input: prompts, commands, and the end of
 // input acting as q.
+std::string shell_reading(const std::string& text, bool then_end_of_input) {
+    support::StdinPipe input;
+    EXPECT_TRUE(input.send(text));
+    if (then_end_of_input) input.end_input();
+    con.capture_begin();
+    mon.shell();
+    return con.capture_end();
+}
+
 TEST_F(ShellTest, ShellLoopReadsLinesAndQuitsAtEndOfInput) {
-    std::string out;
-    {
-        support::StdinPipe input;
-        ASSERT_TRUE(input.send("c2\nzz\n"));
-        input.end_input();
-        con.capture_begin();
-        mon.shell();
-        out = con.capture_end();
-    }
-    EXPECT_EQ(out, "SH2A>SH2B>SH2B>");
+    EXPECT_EQ(shell_reading("c2\nzz\n", true), "SH2A>SH2B>SH2B>");
     EXPECT_EQ(mon.CCN, 2);
     EXPECT_EQ(port.teardowns.load(), 1);
 }
 
 TEST_F(ShellTest, ShellLoopLeavesOnQuitWithoutWaiting) {
-    std::string out;
-    {
-        support::StdinPipe input;
-        ASSERT_TRUE(input.send("q\n"));
-        // The input stays open: the loop must not read again after q.
-        con.capture_begin();
-        mon.shell();
-        out = con.capture_end();
-    }
-    EXPECT_EQ(out, "SH2A>");
+    // The input stays open: the loop must not read again after q.
+    EXPECT_EQ(shell_reading("q\n", false), "SH2A>");
     EXPECT_EQ(port.teardowns.load(), 1);
 }
 
