@@ -2,41 +2,49 @@
 #include "monitor_fixture.h"
 
 #include <string>
-#include <utility>
 
 #include "support/stdin_pipe.h"
 
 namespace {
 
-// The help is two columns of 38 and 36 characters; an entry is its command padded to 13
-// characters and what it does.
+// The help, a row a line: two columns of 38 and 36 characters ("left||right"), where an
+// entry ("command|what it does") pads its command to 13 characters.
+const char* const kHelpRows[] = {
+    "<Memory>||<Monitor>",
+    "ma 4X|mem allocation||cx|control CPU change",
+    "mf 4X|mem free||px|active/inactive processer",
+    "ml|mem list||1=SH2A 2=SH2B 3=M68K 4=DSP1 5=DSP2 6=RTI",
+    "ec 8X 2X|enter byte||?|this message",
+    "es 8X 4X|enter short||!|extention optin",
+    "el 8X 8X|enter long||q|quit",
+    "d  8X|mem dump||<File>",
+    "<Processer>||wd 8X 8X str|output to file",
+    "bs 8X|bp set||wr str|redirect to file",
+    "bc 4X|bp clear||we|redirect end",
+    "bl|bp list||<ASPI>",
+    "t  8X|trace||as 1X 1X 1X|CD scan",
+    "g|go||at|TOC view",
+    "u  8X 8X|dis asm||ar 8X|Read sector",
+    "r  reg 8X|store register||#,$,& temp command of development",
+};
+
 std::string padded(std::string text, size_t width) {
     if (text.size() < width) text.resize(width, ' ');
     return text;
 }
-std::string entry(const std::string& command, const std::string& what) { return padded(command, 13) + what; }
+
+std::string column(const std::string& cell, size_t width) {
+    const size_t bar = cell.find('|');
+    if (bar == std::string::npos) return padded(cell, width);
+    return padded(padded(cell.substr(0, bar), 13) + cell.substr(bar + 1), width);
+}
 
 std::string help_text() {
-    const std::pair<std::string, std::string> rows[] = {
-        {"<Memory>", "<Monitor>"},
-        {entry("ma 4X", "mem allocation"), entry("cx", "control CPU change")},
-        {entry("mf 4X", "mem free"), entry("px", "active/inactive processer")},
-        {entry("ml", "mem list"), "1=SH2A 2=SH2B 3=M68K 4=DSP1 5=DSP2 6=RTI"},
-        {entry("ec 8X 2X", "enter byte"), entry("?", "this message")},
-        {entry("es 8X 4X", "enter short"), entry("!", "extention optin")},
-        {entry("el 8X 8X", "enter long"), entry("q", "quit")},
-        {entry("d  8X", "mem dump"), "<File>"},
-        {"<Processer>", entry("wd 8X 8X str", "output to file")},
-        {entry("bs 8X", "bp set"), entry("wr str", "redirect to file")},
-        {entry("bc 4X", "bp clear"), entry("we", "redirect end")},
-        {entry("bl", "bp list"), "<ASPI>"},
-        {entry("t  8X", "trace"), entry("as 1X 1X 1X", "CD scan")},
-        {entry("g", "go"), entry("at", "TOC view")},
-        {entry("u  8X 8X", "dis asm"), entry("ar 8X", "Read sector")},
-        {entry("r  reg 8X", "store register"), "#,$,& temp command of development"},
-    };
     std::string text;
-    for (const auto& [left, right] : rows) text += padded(left, 38) + padded(right, 36) + "\n";
+    for (const std::string row : kHelpRows) {
+        const size_t split = row.find("||");
+        text += column(row.substr(0, split), 38) + column(row.substr(split + 2), 36) + "\n";
+    }
     return text;
 }
 
