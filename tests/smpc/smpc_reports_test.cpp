@@ -17,6 +17,21 @@ protected:
         }
         return s;
     }
+
+    // The input devices set up again with the faults injected; what that printed.
+    static std::string devices_failing(uint32_t faults) {
+        di_set_faults(faults);
+        con.capture_begin();
+        di_init();
+        return con.capture_end();
+    }
+    // The pad report with the right arrow held (it reaches no keyboard).
+    std::string report_with_right_held() {
+        keys_activate(true);
+        keys_set(KEY_RIGHT, true);
+        smpc.keyboard_to_pad();
+        return oregs(0, 8);
+    }
 };
 
 TEST_F(SmpcReport, StatusReportAfterInitWithFixedClock) {
@@ -97,25 +112,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SmpcReport, PadReportFromAMouseInSlotZeroShowsNothing) {
-    di_set_faults(DI_FAIL_STEP(0, 0));  // the keyboard cannot be created
-    con.capture_begin();
-    di_init();
-    EXPECT_EQ(con.capture_end(), "<DirectInput> DirectInput Create Keyboard Device false\nM\n");
-    keys_activate(true);
-    keys_set(KEY_RIGHT, true);
-    smpc.keyboard_to_pad();
-    EXPECT_EQ(oregs(0, 8), "F1 02 FF FF F1 02 FF FF ");
+    // The keyboard cannot be created.
+    EXPECT_EQ(devices_failing(DI_FAIL_STEP(0, 0)), "<DirectInput> DirectInput Create Keyboard Device false\nM\n");
+    EXPECT_EQ(report_with_right_held(), "F1 02 FF FF F1 02 FF FF ");
 }
 
 TEST_F(SmpcReport, PadReportWithNoDeviceAtAll) {
-    di_set_faults(DI_FAIL_OBJECT);
-    con.capture_begin();
-    di_init();
-    EXPECT_EQ(con.capture_end(), "<DirectInput> DirectInput Create false\n");
-    keys_activate(true);
-    keys_set(KEY_RIGHT, true);
-    smpc.keyboard_to_pad();
-    EXPECT_EQ(oregs(0, 8), "F1 02 FF FF F1 02 FF FF ");
+    EXPECT_EQ(devices_failing(DI_FAIL_OBJECT), "<DirectInput> DirectInput Create false\n");
+    EXPECT_EQ(report_with_right_held(), "F1 02 FF FF F1 02 FF FF ");
 }
 
 TEST_F(SmpcReport, JoystickPad) {
