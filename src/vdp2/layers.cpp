@@ -11,6 +11,7 @@
 #include <immintrin.h>
 #endif
 
+#include "host/big_endian.h"
 #include "host/surfaces.h"
 #include "vdp2/vdp2.h"
 
@@ -384,10 +385,10 @@ void VDP2::cell_render(int layer, int format, uint32_t pa_addr) {
             uint32_t chr, base;
             if (format == NAME_T9) {
                 const uint32_t b1 = name[1];
-                chr = (uint32_t(name[2]) << 8 | name[3]) & 0x7FFF;
+                chr = big_endian::read16(name + 2) & 0x7FFFu;
                 base = offset + (li.t9_fine_palette ? b1 * 16 : ((b1 >> 4) & 7) * 256);
             } else {
-                const uint32_t w = uint32_t(name[0]) << 8 | name[1];
+                const uint32_t w = big_endian::read16(name);
                 if (format == NAME_T2) {
                     chr = sup_chr + (w & 0xFFF);
                     base = sup_pal + (w >> 12) * 16;
@@ -443,7 +444,7 @@ void VDP2::bitmap_render(int layer, int format, uint32_t vp) {
             break;
         default:  // BMP_15C
             for (uint32_t i = 0; i < sx; ++i) {
-                const uint32_t w = uint32_t(src[2 * i]) << 8 | src[2 * i + 1];
+                const uint32_t w = big_endian::read16(src + 2 * i);
                 const uint8_t b = uint8_t((w >> 8) * 2) & 0xF1, g = uint8_t(w >> 2) & 0xF1, r = uint8_t(w * 8) & 0xF1;
                 dst[i] = (!(w & 0x8000) && !trns) ? DD_WHITE : dd_pixel(r, g, b);
             }
