@@ -70,10 +70,10 @@ protected:
 TEST_F(LoopThreadTest, RunsWhileActiveAndResumesWhereItStopped) {
     code({0x7101, 0xAFFD, 0x0009});  // ADD #1,R1; BRA back; NOP
     a = std::thread([] { sh2a.main_loop(); });
-    sh.VSR.fetch_or(SH::VSR_ACTIVE);
+    sh.VSR.fetch_or(vsr::CPU_ACTIVE);
     sh.control_changed();
     EXPECT_TRUE(wait_for([] { return sh2a.cycle_time_count.load() > 1000; }));
-    sh.VSR.fetch_and(uint16_t(~SH::VSR_ACTIVE));
+    sh.VSR.fetch_and(uint16_t(~vsr::CPU_ACTIVE));
     // The loop finishes the step it is in (which a loaded host may hold up), then parks:
     // from then on the count stands still.
     int64_t stopped = -1;
@@ -89,10 +89,10 @@ TEST_F(LoopThreadTest, RunsWhileActiveAndResumesWhereItStopped) {
 
     thread_reset_stops();
     a = std::thread([] { sh2a.main_loop(); });
-    sh.VSR.fetch_or(SH::VSR_ACTIVE);  // started again (no wake: the loop polls the switch too)
+    sh.VSR.fetch_or(vsr::CPU_ACTIVE);  // started again (no wake: the loop polls the switch too)
     EXPECT_TRUE(wait_for([&] { return sh2a.cycle_time_count.load() > stopped + 1000; }));
     stop(ROLE_SH2A, a);
-    EXPECT_NE(sh.VSR.load() & SH::VSR_ACTIVE, 0);
+    EXPECT_NE(sh.VSR.load() & vsr::CPU_ACTIVE, 0);
     EXPECT_EQ(uint64_t(sh.cycle_time_count.load()), 2ull * sh.R[1] - (sh.PC == BASE ? 0 : 1));
 }
 
@@ -103,7 +103,7 @@ TEST_F(LoopThreadTest, RunsWhileActiveAndResumesWhereItStopped) {
 TEST_F(LoopThreadTest, RegisterDumpOfARunningProcessorComesOutWhole) {
     code({0x7101, 0xAFFD, 0x0009});  // ADD #1,R1; BRA back; NOP
     a = std::thread([] { sh2a.main_loop(); });
-    sh.VSR.fetch_or(SH::VSR_ACTIVE);
+    sh.VSR.fetch_or(vsr::CPU_ACTIVE);
     sh.control_changed();
     EXPECT_TRUE(wait_for([] { return sh2a.cycle_time_count.load() > 1000; }));
     con.capture_begin();
@@ -125,11 +125,11 @@ TEST_F(LoopThreadTest, MasterAndSlaveShareWorkRam) {
     sh2a.R[5] = COPY;
     sh2b.PC = SLAVE_CODE;
     b = std::thread([] { sh2b.main_loop(); });
-    sh2b.VSR.fetch_or(SH::VSR_ACTIVE);
+    sh2b.VSR.fetch_or(vsr::CPU_ACTIVE);
     sh2b.control_changed();
     EXPECT_TRUE(wait_for([] { return sh2b.cycle_time_count.load() > 1000; }));
     a = std::thread([] { sh2a.main_loop(); });
-    sh2a.VSR.fetch_or(SH::VSR_ACTIVE);
+    sh2a.VSR.fetch_or(vsr::CPU_ACTIVE);
     sh2a.control_changed();
     EXPECT_TRUE(wait_for([] { return sh2a.cycle_time_count.load() > 1000; }));
     stop(ROLE_SH2A, a);
@@ -161,12 +161,12 @@ TEST_F(LoopThreadTest, SlaveRestartedWhileRunningStartsAtItsResetVectorEachTime)
     s.BPL[0] = RESET_PC;
     b = std::thread([] { sh2b.main_loop(); });
     auto command = [](uint8_t code) { smpc.write1(1, 0x1F, code, 0); };
-    auto parked = [&s] { return !(s.VSR.load(std::memory_order_acquire) & SH::VSR_ACTIVE); };
+    auto parked = [&s] { return !(s.VSR.load(std::memory_order_acquire) & vsr::CPU_ACTIVE); };
 
     // A stopped slave takes the reset before its first instruction. (One step first,
     // so that its loop is surely waiting.)
     s.TTC = 1;
-    s.VSR.fetch_or(SH::VSR_ACTIVE);
+    s.VSR.fetch_or(vsr::CPU_ACTIVE);
     s.control_changed();
     EXPECT_TRUE(wait_for(parked));
     s.PC = ELSEWHERE;
@@ -183,7 +183,7 @@ TEST_F(LoopThreadTest, SlaveRestartedWhileRunningStartsAtItsResetVectorEachTime)
         s.SR = 0;
         const int64_t before = s.cycle_time_count.load();
         s.TTC = SH::TTC_FREE;
-        s.VSR.fetch_or(SH::VSR_ACTIVE);
+        s.VSR.fetch_or(vsr::CPU_ACTIVE);
         s.control_changed();
         if (!wait_for([&] { return s.cycle_time_count.load() > before + 20; })) break;
         command(0x03);  // slave off
