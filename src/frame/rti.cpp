@@ -116,8 +116,6 @@ void RTI::interrupt_loop() {
     }
 }
 
-void RTI::request_scu(unsigned source) { scu.raise(source); }
-
 // Refresh counter of one SH-2.
 void RTI::rti_bsc(SH& sh, int64_t& deadline) {
     uint8_t count = static_cast<uint8_t>(word::fetch_add(sh.BSC_RTCNT, 1) + 1);
@@ -221,12 +219,12 @@ void RTI::rti_vsyn() {
         VSR.fetch_or(vsr::FRAME_READY);
         VSR.notify_all();  // a display thread may block on the flag instead of polling
         word::fetch_or(vdp2.reg[VDP2::STATUS], VDP2::STATUS_VIDEO_TIMING);
-        request_scu(scu_source::VBLANK_OUT);
+        scu.raise(scu_source::VBLANK_OUT);
         t_vsync = after(after(t_now, c_Hsync / 2), c_Vdisp);
         c_vstep = 1;
         break;
     case 1:
-        request_scu(scu_source::HBLANK_IN);
+        scu.raise(scu_source::HBLANK_IN);
         c_ystep = 0;
         t_vsync = after(t_now, c_Hmax);
         c_vstep = 2;
@@ -234,8 +232,8 @@ void RTI::rti_vsyn() {
     case 2: {
         uint32_t imr = word::load(scu.INTC_IMR);
         uint32_t timer0 = word::load(scu.TIMER0_CR);
-        request_scu(scu_source::HBLANK_IN);
-        if (timer0 == c_ystep) request_scu(scu_source::TIMER0);
+        scu.raise(scu_source::HBLANK_IN);
+        if (timer0 == c_ystep) scu.raise(scu_source::TIMER0);
         if (c_ystep >= screen_lines()) {
             // Reaching or passing the last line ends the frame, so a screen that
             // shrinks in the middle of a frame does not run on through 65536 lines.
@@ -260,7 +258,7 @@ void RTI::rti_vsyn() {
         break;
     case 4:
         word::fetch_and(vdp2.reg[VDP2::STATUS], uint16_t(~VDP2::STATUS_VIDEO_TIMING));
-        request_scu(scu_source::VBLANK_IN);
+        scu.raise(scu_source::VBLANK_IN);
         t_vsync = after(t_now, c_Vsync);
         c_vstep = 0;
         break;

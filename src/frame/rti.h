@@ -60,7 +60,6 @@ private:
     void rti_smpc();
     void rti_cd();
     void rti_vsyn();
-    void request_scu(unsigned source);  // through the SCU mask
 };
 
 extern RTI rti;

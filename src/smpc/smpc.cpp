@@ -16,12 +16,21 @@ namespace {
 
 uint8_t bcd(unsigned x) { return static_cast<uint8_t>((x / 10) * 16 + x % 10); }
 
-// Console line of each handled command that takes no argument.
-struct CommandLine {
-    uint8_t code;
+// A console line by its byte: a command code, a register address.
+struct ByteLine {
+    uint8_t key;
     const char* line;
 };
-constexpr CommandLine command_lines[] = {
+
+template <size_t N>
+const char* line_of(const ByteLine (&table)[N], uint32_t key) {
+    for (const ByteLine& l : table)
+        if (l.key == key) return l.line;
+    return nullptr;
+}
+
+// The line of each handled command that takes no argument.
+constexpr ByteLine command_lines[] = {
     {0x00, "0x00 - Master SH2 ON\n"},      {0x01, "0x01 - Master SH2 OFF\n"},
     {0x02, "0x02 - Slave SH2 ON\n"},       {0x03, "0x03 - Slave SH2 OFF\n"},
     {0x07, "0x07 - Sound OFF\n"},          {0x08, "0x08 - CD ON\n"},
@@ -32,26 +41,11 @@ constexpr CommandLine command_lines[] = {
     {0x1A, "0x1a - Hot reset disable\n"},
 };
 
-const char* command_line(uint8_t code) {
-    for (const auto& c : command_lines)
-        if (c.code == code) return c.line;
-    return nullptr;
-}
-
-// Registers whose write stores the byte (only bit 0 of the direction registers) and
-// prints a line.
-struct TracedWrite {
-    uint8_t addr;
-    int entry;
-    uint8_t kept;
-    const char* line;
-};
-constexpr TracedWrite traced_writes[] = {
-    {0x63, SMPC::STATUS_FLAG, 0xFF, "\tSMPC_STATUS_FLUG < %02X\n"},
-    {0x79, SMPC::DDRA, 0x01, "\tSMPC_DDRA < %02X\n"},
-    {0x7B, SMPC::DDRB, 0x01, "\tSMPC_DDRB < %02X\n"},
-    {0x7D, SMPC::IOSEL, 0xFF, "\tSMPC_IOSEL < %02X\n"},
-    {0x7F, SMPC::EXLE, 0xFF, "\tSMPC_EXLE < %02X\n"},
+// The named registers whose write stores the byte and prints its line with the byte.
+constexpr ByteLine write_lines[] = {
+    {0x63, "\tSMPC_STATUS_FLUG < %02X\n"}, {0x79, "\tSMPC_DDRA < %02X\n"},
+    {0x7B, "\tSMPC_DDRB < %02X\n"},        {0x7D, "\tSMPC_IOSEL < %02X\n"},
+    {0x7F, "\tSMPC_EXLE < %02X\n"},
 };
 
 // Sets and clears bits of the system flags in one change of the word.
@@ -139,10 +133,10 @@ void SMPC::write1(int, uint32_t addr, uint8_t d, uint16_t vsr) {
     default:
         break;
     }
-    for (const TracedWrite& r : traced_writes) {
-        if (r.addr != a) continue;
-        mem[r.entry].store(d & r.kept);
-        if (trace) con.print(r.line, d);
+    if (const char* line = line_of(write_lines, a)) {
+        const bool direction = (a >> 1) == DDRA || (a >> 1) == DDRB;  // only bit 0 is kept
+        mem[a >> 1].store(direction ? d & 1 : d);
+        if (trace) con.print(line, d);
         return;
     }
     mem[a >> 1].store(d);
@@ -162,7 +156,7 @@ void SMPC::command(uint8_t code, uint16_t vsr) {
         word::update(VSR, [=](uint32_t v) { return (v & ~IB_REQUEST) | IB_ISSUED | wanted; });
         return;
     }
-    const char* line = command_line(code);
+    const char* line = line_of(command_lines, code);
     if (code == 0x06) {
         if (trace) con.print("0x06 - Sound ON PC=%08X\n", static_cast<uint32_t>(word::load(sh2a.PC)));
     } else if (!line) {
