@@ -321,6 +321,45 @@ TEST_F(InterruptTest, FixedOrderMaskAndVector) {
     }
 }
 
+// Each on-chip source alone: its own priority field gives the level and its own
+// vector field (the high or low half of a shared register, bits 0-6) the vector.
+TEST_F(InterruptTest, EachOnChipSourceTakesItsOwnLevelAndVectorFields) {
+    struct Case {
+        int bit;
+        uint32_t vector, level;
+    };
+    const Case cases[] = {
+        {16, 0x21, 5}, {17, 0x22, 4}, {18, 0x23, 4}, {19, 0x24, 3}, {20, 0x26, 7}, {21, 0x27, 7},
+        {22, 0x28, 7}, {23, 0x29, 7}, {24, 0x2A, 6}, {25, 0x2B, 6}, {26, 0x2C, 6}, {27, 0x25, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bit);
+        sh.PC = BASE;
+        sh.R[15] = STACK;
+        sh.VBR = VEC;
+        sh.SR = 0;
+        sh.ti0 = sh.ti4 = sh.ti5 = 15;  // fields of no on-chip source
+        sh.ti1 = 3;
+        sh.ti2 = 4;
+        sh.ti3 = 5;
+        sh.ti6 = 6;
+        sh.ti7 = 7;
+        sh.DIVU_VCRDIV = 0x2100;
+        sh.DMAC_VCRDMA0 = 0x2200;
+        sh.DMAC_VCRDMA1 = 0xA300;  // bit 15 is no part of the vector
+        sh.INTC_VCRWDT = 0xA425;
+        sh.INTC_VCRA = 0x2627;
+        sh.INTC_VCRB = 0x2829;
+        sh.INTC_VCRC = 0x2A2B;
+        sh.INTC_VCRD = 0x2C00;
+        sh.ISR1.store(1u << c.bit);
+        sh.step();
+        EXPECT_EQ(vector(), c.vector);
+        EXPECT_EQ((sh.SR >> 4) & 15, c.level);
+        EXPECT_EQ(sh.ISR1.load(), 0u);
+    }
+}
+
 // A request pending from the start, masked (level 8 under mask 15) when the step
 // begins; the branch or its slot lowers the mask to 0. Nothing is taken inside the
 // step, neither between the branch and its slot nor between the slot and the target:
