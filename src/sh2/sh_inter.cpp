@@ -34,13 +34,12 @@ static_assert(in_bit_order());
 // is examined before the on-chip scan.
 struct Source {
     bool external;  // ISR3 line n, else ISR2 source n
-    uint8_t n;
-    uint8_t level;
-    constexpr uint32_t request() const { return external ? isr3::external(n) : isr2::source(n); }
-    constexpr uint32_t vector() const { return (external ? isr3::VECTOR_BASE : isr2::VECTOR_BASE) + n; }
+    uint32_t request;
+    uint32_t vector;
+    uint32_t level;
 };
-constexpr Source scu(uint8_t n, uint8_t level) { return {false, n, level}; }
-constexpr Source ext(uint8_t n, uint8_t level) { return {true, n, level}; }
+constexpr Source scu(uint8_t n, uint8_t level) { return {false, isr2::source(n), isr2::VECTOR_BASE + n, level}; }
+constexpr Source ext(uint8_t n, uint8_t level) { return {true, isr3::external(n), isr3::VECTOR_BASE + n, level}; }
 constexpr Source kFirst = scu(0, 15);
 constexpr Source kExternal[] = {
     scu(1, 14), scu(2, 13), scu(3, 12), scu(4, 11), scu(5, 10), scu(6, 9), scu(7, 8), scu(8, 8),
@@ -51,14 +50,18 @@ constexpr Source kExternal[] = {
     ext(8, 1), ext(9, 1), ext(10, 1), ext(11, 1), ext(12, 1), ext(13, 1), ext(14, 1), ext(15, 1),
 };
 
-// The bits of each word that the walk of kExternal looks at.
-constexpr uint32_t walked(bool external) {
-    uint32_t m = 0;
-    for (const Source& s : kExternal)
-        if (s.external == external) m |= s.request();
-    return m;
-}
-constexpr uint32_t kWalkedIsr2 = walked(false), kWalkedIsr3 = walked(true);
+// For each level L (0-15), the requests of kExternal in each word whose level is above
+// L: a request pending below the mask costs two tests, not a walk of the table.
+struct Above {
+    uint32_t isr2[16] = {}, isr3[16] = {};
+};
+constexpr Above kAbove = [] {
+    Above a;
+    for (uint32_t l = 0; l < 16; ++l)
+        for (const Source& s : kExternal)
+            if (s.level > l) (s.external ? a.isr3 : a.isr2)[l] |= s.request;
+    return a;
+}();
 
 constexpr uint32_t NMI_VECTOR_ADDR = 0x2C;  // a bus address, not an offset from VBR
 
@@ -97,9 +100,9 @@ uint8_t SH::interrupt() {
     if (master) {
         i2 = ISR2.load(std::memory_order_relaxed);
         i3 = ISR3.load(std::memory_order_relaxed);
-        if ((i2 & kFirst.request()) && level < kFirst.level) {
-            accept(VBR + kFirst.vector() * 4, kFirst.level);
-            ISR2.fetch_and(~kFirst.request());
+        if ((i2 & kFirst.request) && level < kFirst.level) {
+            accept(VBR + kFirst.vector * 4, kFirst.level);
+            ISR2.fetch_and(~kFirst.request);
             return 0xFF;
         }
     }
@@ -117,11 +120,12 @@ uint8_t SH::interrupt() {
         }
     }
 
-    if (master && ((i2 & kWalkedIsr2) || (i3 & kWalkedIsr3))) {
+    const uint32_t above = level < 15 ? level : 15;
+    if (master && ((i2 & kAbove.isr2[above]) || (i3 & kAbove.isr3[above]))) {
         for (const Source& s : kExternal) {
-            if (!((s.external ? i3 : i2) & s.request()) || s.level <= level) continue;
-            accept(VBR + s.vector() * 4, s.level);
-            (s.external ? ISR3 : ISR2).fetch_and(~s.request());
+            if (!((s.external ? i3 : i2) & s.request) || s.level <= level) continue;
+            accept(VBR + s.vector * 4, s.level);
+            (s.external ? ISR3 : ISR2).fetch_and(~s.request);
             return 0xFF;
         }
     }
