@@ -239,7 +239,8 @@ void RTI::rti_vsyn() {
             // shrinks in the middle of a frame does not run on through 65536 lines.
             t_vsync = after(t_now, c_Hsync / 2);
             c_vstep = 4;
-        } else if (!(imr & scu_source::imr_bit(scu_source::TIMER1)) && (!(word::load(scu.TIMER1_MR) & 0x100) || timer0 == c_ystep)) {
+        } else if (!(imr & scu_source::imr_bit(scu_source::TIMER1)) &&
+                   (!(word::load(scu.TIMER1_MR) & 0x100) || timer0 == c_ystep)) {
             t_hbin = after(t_now, c_Hmax);
             ++c_ystep;
             uint64_t delay = static_cast<uint64_t>(word::load(scu.TIMER1_SDR)) * static_cast<uint64_t>(c_dot);
