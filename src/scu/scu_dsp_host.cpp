@@ -20,7 +20,7 @@ void SCU_DSP::init() {
     TOP = TN = 0;
     PC = 0;
     PRA = 0;
-    VSR = 0x30;
+    VSR = vsr::INTERRUPT_ACCEPT | vsr::DISP_CODE;
     TUC = 0;
     TTC = 0;
     DRAP = 0;
