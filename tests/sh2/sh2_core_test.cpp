@@ -74,17 +74,17 @@ TEST_F(LoopThreadTest, RunsWhileActiveAndResumesWhereItStopped) {
     sh.control_changed();
     EXPECT_TRUE(wait_for([] { return sh2a.cycle_time_count.load() > 1000; }));
     sh.VSR.fetch_and(uint16_t(~vsr::CPU_ACTIVE));
-    // The loop finishes the step it is in (which a loaded host may hold up), then parks:
-    // from then on the count stands still.
-    int64_t stopped = -1;
-    EXPECT_TRUE(wait_for([&] {
-        const int64_t c = sh2a.cycle_time_count.load();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        return (stopped = c) == sh2a.cycle_time_count.load();
-    }));
+    // The loop looks at the switch before every step: it finishes the step it is in
+    // (however long a loaded host holds it up), then parks. The count is published
+    // without ordering, so the reading here may lag the loop by a few steps; a loop
+    // that missed the switch would run on by millions while this thread sleeps.
+    const int64_t switched_off = sh2a.cycle_time_count.load();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
     stop(ROLE_SH2A, a);
+    const int64_t stopped = sh.cycle_time_count.load();
+    EXPECT_GE(stopped, switched_off);
+    EXPECT_LE(stopped, switched_off + 16);
     // The registers agree with the count (ADD and BRA+slot steps).
-    EXPECT_EQ(sh.cycle_time_count.load(), stopped);
     EXPECT_EQ(uint64_t(stopped), 2ull * sh.R[1] - (sh.PC == BASE ? 0 : 1));
 
     thread_reset_stops();

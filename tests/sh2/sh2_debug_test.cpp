@@ -172,14 +172,15 @@ TEST_F(ThreadedDebugTest, TraceRunsNStepsAndTheActivitySwitchSingleStepsAndStops
     ASSERT_TRUE(wait_for([] { return sh2a.cycle_time_count.load() > 10'000; }));
     toggle(sh);
     EXPECT_TRUE(stopped());
-    int64_t count = -1;
-    ASSERT_TRUE(wait_for([&] {  // the step under way ends, then the count stands still
-        const int64_t c = sh2a.cycle_time_count.load();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        return (count = c) == sh2a.cycle_time_count.load();
-    }));
+    // The step under way ends (however long a loaded host holds it up), and no other.
+    // The count is published without ordering, so the reading here may lag the loop by
+    // a few steps; a loop that missed the switch would run on by millions meanwhile.
+    const int64_t switched_off = sh2a.cycle_time_count.load();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
     stop_loop();
-    EXPECT_EQ(sh.cycle_time_count.load(), count);
+    const int64_t count = sh.cycle_time_count.load();
+    EXPECT_GE(count, switched_off);
+    EXPECT_LE(count, switched_off + 16);
     expect_at(sh, uint64_t(count));
     EXPECT_TRUE(stopped());
 }
