@@ -129,13 +129,12 @@ inline bool matches(const Window& w, int cn, uint32_t addr) {
 }
 
 inline bool is_sh2(int cn) { return cn == 1 || cn == 2; }
-inline SH& sh_of(int cn) { return cn == 1 ? sh2a : sh2b; }
 
 // The requester's switch word, handed to the register handlers for their traces.
 inline uint16_t vsr_of(int cn) {
     switch (cn) {
-    case 1: return sh2a.VSR.load(std::memory_order_relaxed);
-    case 2: return sh2b.VSR.load(std::memory_order_relaxed);
+    case 1:
+    case 2: return sh_of(cn).VSR.load(std::memory_order_relaxed);
     case 3: return m68k.VSR.load(std::memory_order_relaxed);
     default: return 0;
     }
@@ -148,7 +147,7 @@ inline uint16_t vsr_of(int cn) {
 void input_capture(SH& sh) {
     word::store(sh.FRT_FICR, word::load(sh.FRT_FRC));
     sh.FRT_FTCSR.fetch_or(0x80);
-    if (word::load(sh.FRT_TIER) & 0x80) sh.ISR1.fetch_or(0x01000000);
+    if (word::load(sh.FRT_TIER) & 0x80) sh.ISR1.fetch_or(isr1::FRT_ICI);
 }
 
 }  // namespace

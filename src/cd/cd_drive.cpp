@@ -21,15 +21,22 @@ constexpr uint32_t PAGE_SIZE = 0x10000;
 // A request the library never finishes must not hold its thread for good.
 constexpr unsigned WAIT_LIMIT_MS = 60000;
 
-// A fresh request to the device at ha/id/lun: its flags, its data buffer and the length
-// of its command block; every other field zero.
-void request(SRB_ExecSCSICmd& srb, uint8_t ha, uint8_t id, uint8_t lun, uint8_t flags, uint8_t* buf,
-             uint32_t len, uint8_t cdb_len) {
+// A fresh request block of either kind for the device at ha/id/lun with these flags;
+// every other field zero.
+template <class SRB>
+void addressed(SRB& srb, uint8_t ha, uint8_t id, uint8_t lun, uint8_t flags) {
     std::memset(&srb, 0, sizeof srb);
     srb.SRB_HaId = ha;
     srb.SRB_Target = id;
     srb.SRB_Lun = lun;
     srb.SRB_Flags = flags;
+}
+
+// A fresh SCSI request: its address and flags, its data buffer and the length of its
+// command block.
+void request(SRB_ExecSCSICmd& srb, uint8_t ha, uint8_t id, uint8_t lun, uint8_t flags, uint8_t* buf,
+             uint32_t len, uint8_t cdb_len) {
+    addressed(srb, ha, id, lun, flags);
     srb.SRB_BufLen = len;
     srb.SRB_BufPointer = buf;
     srb.SRB_CDBLen = cdb_len;
@@ -42,7 +49,8 @@ void request(SRB_ExecSCSICmd& srb, uint8_t ha, uint8_t id, uint8_t lun, uint8_t 
 void CD::init() {
     hi_reg = 0;
     hi_mask = 0;
-    cr1 = cr2 = cr3 = cr4 = 0;
+    cr1 = 0;
+    set_cr234(0, 0, 0);
     trns_addr = 0;
     tmp_s1 = 0;
     VSR = 0;
@@ -87,12 +95,17 @@ void CD::init() {
     if (cCD_HA == 0xFF) aspi_device_serch();
     aspi_set_timeout();
 
+    // The registers spell "\0CDBLOCK" until the first command.
     hi_reg = 0x0000;
     hi_mask = 0xFFFF;
     cr1 = 0x0043;
-    cr2 = 0x4442;
-    cr3 = 0x4C4F;
-    cr4 = 0x434B;
+    set_cr234(0x4442, 0x4C4F, 0x434B);
+}
+
+void CD::set_cr234(uint16_t c2, uint16_t c3, uint16_t c4) {
+    cr2 = c2;
+    cr3 = c3;
+    cr4 = c4;
 }
 
 void CD::release() {
@@ -132,12 +145,8 @@ uint8_t CD::aspi_exec(SRB_ExecSCSICmd& srb, unsigned sleep_ms) {
 
 void CD::aspi_set_timeout() {
     if (!SendCommand) return;
-    std::memset(&srbgsto, 0, sizeof srbgsto);
+    addressed(srbgsto, cCD_HA, cCD_ID, cCD_LUN, SRB_TIMEOUTS_SET);
     srbgsto.SRB_Cmd = SC_GETSET_TIMEOUTS;
-    srbgsto.SRB_HaId = cCD_HA;
-    srbgsto.SRB_Flags = SRB_TIMEOUTS_SET;
-    srbgsto.SRB_Target = cCD_ID;
-    srbgsto.SRB_Lun = cCD_LUN;
     srbgsto.SRB_Timeout = 20;
     lASPIStatus = SendCommand(&srbgsto);
     aspi_wait(&srbgsto.SRB_Status, 10);
@@ -146,9 +155,7 @@ void CD::aspi_set_timeout() {
 // ---- drive status poll ----------------------------------------------------------
 
 void CD::aspi_get_cd_stat() {
-    cr2 = 0xFFFF;
-    cr3 = 0xFFFF;
-    cr4 = 0xFFFF;
+    set_cr234(0xFFFF, 0xFFFF, 0xFFFF);
     if (!SendCommand) return;
 
     SRB_ExecSCSICmd srb;
@@ -162,9 +169,9 @@ void CD::aspi_get_cd_stat() {
             return;
         }
         if (s[2] == 0x06) {  // unit attention
-            scu.ABUS_IAR.fetch_and(~0x20u);
-            sh2a.ISR3.fetch_or(0x00200000);
-            hi_reg.fetch_or(0x0020);
+            scu.ABUS_IAR.fetch_and(~cd_iar::DISC_CHANGE);
+            sh2a.ISR3.fetch_or(cd_line::DISC_CHANGE);
+            hi_reg.fetch_or(cd_hirq::DCHG);
             if (s[12] == 0x28 && s[13] == 0x00) cr1 = 0x02FF;  // not ready to ready change
             return;
         }
@@ -182,9 +189,8 @@ void CD::aspi_get_cd_stat() {
     if (st != SS_COMP || srb.SRB_BufLen < 12) return;
 
     const uint8_t* b = ASPIBUF;
-    cr2 = uint16_t((b[5] & 0x0F) << 12 | (b[5] >> 4) << 8 | b[6]);
-    cr3 = uint16_t(b[7] << 8 | b[9]);
-    cr4 = uint16_t(b[10] << 8 | b[11]);
+    set_cr234(uint16_t((b[5] & 0x0F) << 12 | (b[5] >> 4) << 8 | b[6]), uint16_t(b[7] << 8 | b[9]),
+              uint16_t(b[10] << 8 | b[11]));
     uint16_t state = b[1] == 0x11 ? 0x0300 : b[1] == 0x12 ? 0x0100 : 0x0200;
     cr1 = uint16_t(state | 0x00F3);
 }

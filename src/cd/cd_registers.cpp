@@ -2,6 +2,7 @@
 #include <cinttypes>
 
 #include "bus/memory.h"
+#include "bus/switch_word.h"
 #include "cd/cd.h"
 #include "host/console.h"
 #include "scu/scu.h"
@@ -11,7 +12,6 @@ CD cd;
 
 namespace {
 
-constexpr uint16_t HIRQ_CMOK = 0x0001;
 constexpr uint32_t TRANSFER_PAGE = 0xDFFF0000;
 
 // What a carried-out command does after its drive poll.
@@ -29,26 +29,27 @@ struct Command {
     uint16_t word;
     const char* piece;
     Action action;
-    uint16_t hirq;  // hi_reg bits the command sets
-    uint32_t isr3;  // master SH-2 request bits it raises
+    uint16_t hirq;  // hi_reg flags the command sets
+    uint32_t isr3;  // lines it raises
 };
 
-constexpr uint32_t REQ = 0x00010000;
+using namespace cd_hirq;
+constexpr uint32_t REQ = cd_line::COMMAND;
 
 // The command set, by the whole CR1 word.
 constexpr Command COMMANDS[] = {
-    {0x0000, "CD(0x0000) Get Status ", Action::get_status, 0x0001, REQ},
-    {0x0100, "CD(0x0100) Get Hardware Info ", Action::hardware_info, 0x0001, REQ},
-    {0x0200, "CD(0x0200) Get TOC ", Action::get_toc, 0x0003, 0x00030000},
+    {0x0000, "CD(0x0000) Get Status ", Action::get_status, CMOK, REQ},
+    {0x0100, "CD(0x0100) Get Hardware Info ", Action::hardware_info, CMOK, REQ},
+    {0x0200, "CD(0x0200) Get TOC ", Action::get_toc, CMOK | DRDY, REQ | cd_line::TOC},
     {0x0300, "CD(0x0300) Get Session Info ", Action::logged, 0, REQ},
-    {0x0400, "CD(0x0400) Initialize CD System ", Action::initialize, 0x0041, 0x02010000},
-    {0x0401, "CD(0x0401) Initialize CD System ", Action::initialize, 0x0041, 0x02010000},
+    {0x0400, "CD(0x0400) Initialize CD System ", Action::initialize, CMOK | ESEL, REQ | cd_line::FILE_END},
+    {0x0401, "CD(0x0401) Initialize CD System ", Action::initialize, CMOK | ESEL, REQ | cd_line::FILE_END},
     {0x0500, "CD(0x0500) Open CD Tray ", Action::logged, 0, REQ},
     {0x0600, "CD(0x0600) End Data Transfer ", Action::logged, 0, REQ},
     {0x1000, "CD(0x1000) Play Disk ", Action::logged, 0, REQ},
     {0x1100, "CD(0x1100) Disk Seek ", Action::logged, 0, REQ},
     {0x1200, "CD(0x1200) CD Scan ", Action::logged, 0, REQ},
-    {0x2000, "CD(0x2000) Get Current Subcode ", Action::get_subcode, 0x0003, REQ},
+    {0x2000, "CD(0x2000) Get Current Subcode ", Action::get_subcode, CMOK | DRDY, REQ},
     {0x3000, "CD(0x3000) Set CD Device Connection ", Action::logged, 0, REQ},
     {0x3100, "CD(0x3100) Get CD Device Connection ", Action::logged, 0, REQ},
     {0x3200, "CD(0x3200) Get Last Buffer Destination ", Action::logged, 0, REQ},
@@ -80,7 +81,7 @@ constexpr Command COMMANDS[] = {
     {0x7200, "CD(0x7200) Get File System Scope ", Action::logged, 0, REQ},
     {0x7300, "CD(0x7300) Get File Info RW ", Action::logged, 0, REQ},
     {0x7400, "CD(0x7400) Read File ", Action::logged, 0, REQ},
-    {0x7500, "CD(0x7500) Abort File ", Action::abort_file, 0x0201, 0x02010000},
+    {0x7500, "CD(0x7500) Abort File ", Action::abort_file, CMOK | EFLS, REQ | cd_line::FILE_END},
 };
 
 const Command* find_command(uint16_t word) {
@@ -105,14 +106,14 @@ uint16_t CD::read2(uint32_t addr, uint16_t CPU_VSR) {
         // Data port: the transfer page, word by word (0xDFFF0000 + cursor). With the
         // trace on, the word is read once for the line and then once more for the port.
         uint32_t at = trns_addr.fetch_add(2);
-        if (CPU_VSR & 0x0080)
+        if (CPU_VSR & vsr::DEVICE_TRACE)
             con.print("\tCD\tDTR\t>%04X\n", unsigned(mem.read2ba(0, at - 0x20010000u)));
         uint16_t word = mem.read2ba(0, at - 0x20010000u);
         tmp_s1.store(word);
         return word;
     }
     default:
-        if (CPU_VSR & 0x0080) con.print("\tCD\taddr(%04X)\t>0xffff\n", unsigned(addr & 0xFFFF));
+        if (CPU_VSR & vsr::DEVICE_TRACE) con.print("\tCD\taddr(%04X)\t>0xffff\n", unsigned(addr & 0xFFFF));
         return 0xFFFF;
     }
 }
@@ -120,12 +121,12 @@ uint16_t CD::read2(uint32_t addr, uint16_t CPU_VSR) {
 void CD::write2(uint32_t addr, uint16_t data, uint16_t VSR) {
     switch (addr & 0xFFFF) {
     case 0x0008:
-        if (VSR & 0x0080)
+        if (VSR & vsr::DEVICE_TRACE)
             con.print("\tCD\tHirq\t<%04X (mask=%04X)\n", unsigned(data), unsigned(hi_mask.load()));
         hi_reg.fetch_and(data);  // a write can only clear flags
         return;
     case 0x000C:
-        if (VSR & 0x0080) con.print("\tCD\tHirq_mask\t<%04X\n", unsigned(data));
+        if (VSR & vsr::DEVICE_TRACE) con.print("\tCD\tHirq_mask\t<%04X\n", unsigned(data));
         hi_mask.store(data);
         return;
     case 0x0018: cr1.store(data); return;
@@ -133,7 +134,7 @@ void CD::write2(uint32_t addr, uint16_t data, uint16_t VSR) {
     case 0x0020: cr3.store(data); return;
     case 0x0024: cr4.store(data); return;
     default:
-        if (VSR & 0x0080) con.print("\tCD|t%04X\t<0xffff\n", unsigned(addr & 0xFFFF));
+        if (VSR & vsr::DEVICE_TRACE) con.print("\tCD|t%04X\t<0xffff\n", unsigned(addr & 0xFFFF));
         return;
     }
 }
@@ -141,7 +142,7 @@ void CD::write2(uint32_t addr, uint16_t data, uint16_t VSR) {
 // ---- command interpreter ----------------------------------------------------
 
 void CD::command_exec(uint16_t rti_vsr) {
-    const bool log = rti_vsr & 0x0080;
+    const bool log = rti_vsr & vsr::DEVICE_TRACE;  // the CD command log
     const uint16_t word = cr1.load();
     if (word == 0x0043) return;  // the start value: no command yet
 
@@ -156,38 +157,30 @@ void CD::command_exec(uint16_t rti_vsr) {
         case Action::hardware_info:
             cr1.fetch_or(0x8000);
             cr1.fetch_and(0xFF00);
-            cr2.store(0x0002);
-            cr3.store(0x0000);
-            cr4.store(0x0400);
+            set_cr234(0x0002, 0x0000, 0x0400);
             break;
         case Action::get_toc:
             cr1.fetch_or(0x4000);
-            cr2.store(mem.read2ba(0, TRANSFER_PAGE));  // as the poll left the page
-            cr3.store(0x0000);
-            cr4.store(0x0000);
+            set_cr234(mem.read2ba(0, TRANSFER_PAGE), 0x0000, 0x0000);  // as the poll left the page
             trns_addr.store(0);
             break;
         case Action::get_subcode:
             cr1.fetch_or(0x8000);
-            cr2.store(0x0100);
-            cr3.store(0x0000);
-            cr4.store(0x0010);
+            set_cr234(0x0100, 0x0000, 0x0010);
             break;
         }
         if (c->hirq) hi_reg.fetch_or(c->hirq);
-        scu.ABUS_IAR.fetch_and(~1u);
+        scu.ABUS_IAR.fetch_and(~cd_iar::COMMAND);
         sh2a.ISR3.fetch_or(c->isr3);
     } else {
         if (log)
             con.print("CD_command(%04X,%04X,%04X,%04X) ", unsigned(word), unsigned(cr2.load()),
                       unsigned(cr3.load()), unsigned(cr4.load()));
         cr1.store(0xFF00);
-        cr2.store(0x0000);
-        cr3.store(0x0000);
-        cr4.store(0x0000);
-        hi_reg.fetch_or(HIRQ_CMOK);
-        scu.ABUS_IAR.fetch_and(~1u);
-        sh2a.ISR3.fetch_or(REQ);
+        set_cr234(0x0000, 0x0000, 0x0000);
+        hi_reg.fetch_or(cd_hirq::CMOK);
+        scu.ABUS_IAR.fetch_and(~cd_iar::COMMAND);
+        sh2a.ISR3.fetch_or(cd_line::COMMAND);
     }
     if (log)
         con.print("> (%04X,%04X,%04X,%04X) PC=%08" PRIX32 "\n", unsigned(cr1.load()),
@@ -196,11 +189,11 @@ void CD::command_exec(uint16_t rti_vsr) {
 }
 
 void CD::cd_step(uint16_t rti_vsr) {
-    if (hi_reg.load() & HIRQ_CMOK) {
+    if (hi_reg.load() & cd_hirq::CMOK) {
         aspi_get_cd_stat();
         cr1.fetch_or(0x2000);
-        hi_reg.fetch_or(0x0400);
-        sh2a.ISR3.fetch_or(0x04000000);
+        hi_reg.fetch_or(cd_hirq::SCDQ);
+        sh2a.ISR3.fetch_or(cd_line::STATUS_REPORT);
     } else {
         command_exec(rti_vsr);
     }

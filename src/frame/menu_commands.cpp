@@ -32,7 +32,6 @@ const char* const link_key_quenby = "quenby";
 const char* const link_default = "README.md";
 
 namespace {
-constexpr uint32_t kResetButton = 0x10;  // smpc.VCF bit 4
 
 // The machine objects exist from the end of the build until the teardown starts.
 bool machine_ready(const char* item) {
@@ -122,7 +121,7 @@ void w1_command(int id) {
     case IDM_VERSION: window_port().message_box(version_text(), version_caption); break;
     case IDM_LINK_MIRBELT: open_link("MIRBELT WORLD", link_key_mirbelt); break;
     case IDM_LINK_QUENBY: open_link("Quenby", link_key_quenby); break;
-    case IDM_RESET_BUTTON: smpc.VCF.fetch_or(kResetButton); break;
+    case IDM_RESET_BUTTON: smpc.VCF.fetch_or(SMPC::VCF_RESET_BUTTON); break;
     case IDM_BRAM_SAVE:
         if (machine_ready("Save")) bram.save();
         break;

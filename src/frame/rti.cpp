@@ -2,17 +2,17 @@
 
 #include <thread>
 
+#include "bus/switch_word.h"
 #include "cd/cd.h"
-#include "host/shared_word.h"
 #include "host/console.h"
 #include "host/profile.h"
+#include "host/shared_word.h"
 #include "host/surfaces.h"
 #include "host/threads.h"
 #include "scsp/scsp.h"
 #include "scu/scu.h"
 #include "sh2/sh.h"
 #include "smpc/smpc.h"
-#include "host/surfaces.h"
 #include "vdp2/vdp2.h"
 
 RTI rti;
@@ -33,10 +33,6 @@ int64_t frame_part(int64_t dot, uint64_t factor) {
 
 // Number of lines in a frame: the emulated screen height.
 uint16_t screen_lines() { return word::load(SMX[0].size_y); }
-
-constexpr uint16_t VSR_CD_LOG = 0x0080;
-constexpr uint16_t VSR_RUN = 0x4000;
-constexpr uint16_t VSR_FRAME_READY = 0x8000;
 
 // Sound chip timer registers, offsets into scsp.reg.
 struct SoundTimer {
@@ -69,13 +65,13 @@ void RTI::init() {
     t_bsca = t_bscb = t_frta = t_frtb = t_sta = t_stb = t_stc = t_sib = t_cd = t_vsync = 0;
     t_hbin = t_now = 0;
     c_vstep = c_ystep = 0;
-    VSR.store(VSR_RUN | VSR_CD_LOG);
+    VSR.store(vsr::CPU_ACTIVE | vsr::DEVICE_TRACE);  // the time base runs, the CD command log is on
 }
 
 bool RTI::pass() { return pass(sh2a.cycle_time_count.load()); }
 
 bool RTI::pass(int64_t now) {
-    if (!(VSR.load() & VSR_RUN)) return false;
+    if (!(VSR.load() & vsr::CPU_ACTIVE)) return false;
     t_now = now;
     bool fired = false;
     if (t_now >= t_bsca) { rti_bsc(sh2a, t_bsca); fired = true; }
@@ -99,7 +95,7 @@ void RTI::interrupt_loop() {
     int still = 0;
     int64_t last = 0;
     while (!stop_requested(ROLE_RTI)) {
-        if (!(VSR.load() & VSR_RUN)) {
+        if (!(VSR.load() & vsr::CPU_ACTIVE)) {
             thread_pause(ROLE_RTI, 5);
             continue;
         }
@@ -120,15 +116,13 @@ void RTI::interrupt_loop() {
     }
 }
 
-void RTI::request_scu(int source) { scu.raise(static_cast<unsigned>(source)); }
-
 // Refresh counter of one SH-2.
 void RTI::rti_bsc(SH& sh, int64_t& deadline) {
     uint8_t count = static_cast<uint8_t>(word::fetch_add(sh.BSC_RTCNT, 1) + 1);
     if (count == word::load(sh.BSC_RTCOR)) {
         word::replace(sh.BSC_RTCNT, count, 0);
         uint8_t csr = word::fetch_or(sh.BSC_RTCSR, 0x80);
-        if (csr & 0x40) sh.ISR1.fetch_or(0x08000000u);
+        if (csr & 0x40) sh.ISR1.fetch_or(isr1::REFRESH_CMI);
         return;  // the next count comes on the next pass
     }
     unsigned shift = word::load(sh.BSC_RTCSR) & 0x0A;  // bits 1 and 3: 0, 2, 8 or 10
@@ -142,16 +136,16 @@ void RTI::rti_frt(SH& sh, int64_t& deadline) {
     uint8_t tier = word::load(sh.FRT_TIER);
     if (frc == 0xFFFF) {  // the overflow flag comes at 0xFFFF, not at the wrap to 0
         word::fetch_or(sh.FRT_FTCSR, 0x02);
-        if (tier & 0x02) sh.ISR1.fetch_or(0x04000000u);
+        if (tier & 0x02) sh.ISR1.fetch_or(isr1::FRT_OVI);
     }
     if (frc == word::load(sh.FRT_OCRB)) {
         word::fetch_or(sh.FRT_FTCSR, 0x04);
-        if (tier & 0x04) sh.ISR1.fetch_or(0x02000000u);
+        if (tier & 0x04) sh.ISR1.fetch_or(isr1::FRT_OCI);
     }
     if (frc == word::load(sh.FRT_OCRA)) {
         uint8_t csr = word::fetch_or(sh.FRT_FTCSR, 0x08);
         if (csr & 0x01) word::replace(sh.FRT_FRC, frc, 0);
-        if (tier & 0x08) sh.ISR1.fetch_or(0x02000000u);
+        if (tier & 0x08) sh.ISR1.fetch_or(isr1::FRT_OCI);
     }
     deadline = after(t_now, period[word::load(sh.FRT_TCR) & 3]);
 }
@@ -169,7 +163,7 @@ void RTI::rti_stim() {
             // A timer at 0xFF fires again on every pass until its count is rewritten.
             word::fetch_or(scsp.reg[st.pending_lo], st.bit);
             word::fetch_or(scsp.reg[st.pending_hi], st.bit);
-            if (word::load(scsp.reg[st.enable]) & st.bit) sh2a.ISR2.fetch_or(0x40u);
+            if (word::load(scsp.reg[st.enable]) & st.bit) scu.raise_unmasked(scu_source::SOUND_REQUEST);
             continue;
         }
         word::replace(count, c, c + 1);  // a program's rewrite in between wins
@@ -182,46 +176,39 @@ void RTI::rti_stim() {
 // Delivery of the SMPC's interrupt-back results.
 void RTI::rti_smpc() {
     uint32_t v = smpc.VSR.load();
-    uint32_t state = v & 0xF;
-    uint32_t kind = v & 0xF0000000u;
-    if (state != 1 && state != 3) {
+    uint32_t state = v & SMPC::IB_STATE;
+    uint32_t kind = v & SMPC::IB_WANTED;
+    if (state != SMPC::IB_ISSUED && state != SMPC::IB_CONTINUED) {
         t_sib = after(t_now, c_Vsync);
         return;
     }
-    uint32_t next = v & 0x0FFFFFF0u;  // request cleared
+    uint32_t next = v & ~SMPC::IB_REQUEST;  // request cleared
     bool raise = false;
-    if (state == 1) {
-        if (kind == 0x10000000u) {
+    if (state == SMPC::IB_ISSUED) {
+        if (kind == SMPC::IB_STATUS) {
             smpc.set_smpc_status(0);
             raise = true;
-        } else if (kind == 0x20000000u) {
+        } else if (kind == SMPC::IB_PAD) {
             smpc.keyboard_to_pad();
             raise = true;
-        } else if (kind == 0x30000000u) {
+        } else if (kind == (SMPC::IB_STATUS | SMPC::IB_PAD)) {
             smpc.set_smpc_status(1);
-            next = (v & 0xEFFFFFF0u) | 2;  // status delivered, the pad report waits for the continue
+            next = (v & ~(SMPC::IB_STATUS | SMPC::IB_STATE)) | SMPC::IB_WAITING;
             raise = true;
         }
-    } else if (kind == 0x20000000u) {
+    } else if (kind == SMPC::IB_PAD) {
         smpc.keyboard_to_pad();
         raise = true;
     }
     // One change of the whole word; a command or break that the SH-2 wrote meanwhile stands.
     smpc.VSR.compare_exchange_strong(v, next);
     smpc.mem[SMPC::STATUS_FLAG].store(0);
-    if (raise) sh2a.ISR2.fetch_or(0x80u);  // source 7, no mask test
+    if (raise) scu.raise_unmasked(scu_source::SYSTEM_MANAGER);
 }
 
 // The CD block's period: its command interpreter, or the drive status poll.
 void RTI::rti_cd() {
-    if (word::load(cd.hi_reg) & 0x0001) {
-        cd.aspi_get_cd_stat();
-        word::fetch_or(cd.cr1, 0x2000);
-        word::fetch_or(cd.hi_reg, 0x0400);
-        sh2a.ISR3.fetch_or(0x04000000u);
-    } else {
-        cd.command_exec(VSR.load());
-    }
+    cd.cd_step(VSR.load());
     t_cd = after(t_now, c_cd);
 }
 
@@ -229,15 +216,15 @@ void RTI::rti_cd() {
 void RTI::rti_vsyn() {
     switch (c_vstep) {
     case 0:
-        VSR.fetch_or(VSR_FRAME_READY);
+        VSR.fetch_or(vsr::FRAME_READY);
         VSR.notify_all();  // a display thread may block on the flag instead of polling
-        word::fetch_or(vdp2.reg[2], 0x0008);
-        request_scu(1);
+        word::fetch_or(vdp2.reg[VDP2::STATUS], VDP2::STATUS_VIDEO_TIMING);
+        scu.raise(scu_source::VBLANK_OUT);
         t_vsync = after(after(t_now, c_Hsync / 2), c_Vdisp);
         c_vstep = 1;
         break;
     case 1:
-        request_scu(2);
+        scu.raise(scu_source::HBLANK_IN);
         c_ystep = 0;
         t_vsync = after(t_now, c_Hmax);
         c_vstep = 2;
@@ -245,14 +232,15 @@ void RTI::rti_vsyn() {
     case 2: {
         uint32_t imr = word::load(scu.INTC_IMR);
         uint32_t timer0 = word::load(scu.TIMER0_CR);
-        request_scu(2);
-        if (timer0 == c_ystep) request_scu(3);
+        scu.raise(scu_source::HBLANK_IN);
+        if (timer0 == c_ystep) scu.raise(scu_source::TIMER0);
         if (c_ystep >= screen_lines()) {
             // Reaching or passing the last line ends the frame, so a screen that
             // shrinks in the middle of a frame does not run on through 65536 lines.
             t_vsync = after(t_now, c_Hsync / 2);
             c_vstep = 4;
-        } else if (!(imr & 0x10) && (!(word::load(scu.TIMER1_MR) & 0x100) || timer0 == c_ystep)) {
+        } else if (!(imr & scu_source::imr_bit(scu_source::TIMER1)) &&
+                   (!(word::load(scu.TIMER1_MR) & 0x100) || timer0 == c_ystep)) {
             t_hbin = after(t_now, c_Hmax);
             ++c_ystep;
             uint64_t delay = static_cast<uint64_t>(word::load(scu.TIMER1_SDR)) * static_cast<uint64_t>(c_dot);
@@ -265,13 +253,13 @@ void RTI::rti_vsyn() {
         break;
     }
     case 3:
-        sh2a.ISR2.fetch_or(0x10u);  // source 4; the mask was tested when this step was chosen
+        scu.raise_unmasked(scu_source::TIMER1);  // the mask was tested when this step was chosen
         t_vsync = t_hbin;
         c_vstep = 2;
         break;
     case 4:
-        word::fetch_and(vdp2.reg[2], 0xFFF7);
-        request_scu(0);
+        word::fetch_and(vdp2.reg[VDP2::STATUS], uint16_t(~VDP2::STATUS_VIDEO_TIMING));
+        scu.raise(scu_source::VBLANK_IN);
         t_vsync = after(t_now, c_Vsync);
         c_vstep = 0;
         break;

@@ -25,7 +25,8 @@ public:
     int64_t c_cd = 0;      // CD period
     uint32_t r_Vsync = 0;  // vertical sync length in per mille of the display part (ini)
 
-    // Switch word: bit 7 CD command log, bit 14 time base runs, bit 15 frame ready.
+    // Switch word (bus/switch_word.h): vsr::DEVICE_TRACE the CD command log,
+    // vsr::CPU_ACTIVE the time base runs, vsr::FRAME_READY a frame waits to be drawn.
     std::atomic<uint16_t> VSR{0};
 
     // Loop state: the deadlines of each block, the end of the current line while a
@@ -45,7 +46,7 @@ public:
     void init();
     // Body of the time base thread: passes until its stop flag is raised.
     void interrupt_loop();
-    // One pass at the master count `now`: nothing while bit 14 of VSR is clear;
+    // One pass at the master count `now`: nothing while CPU_ACTIVE of VSR is clear;
     // otherwise every block whose deadline has passed fires once. Returns true when
     // at least one block fired.
     bool pass(int64_t now);
@@ -59,7 +60,6 @@ private:
     void rti_smpc();
     void rti_cd();
     void rti_vsyn();
-    void request_scu(int source);
 };
 
 extern RTI rti;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "bus/memory.h"
+#include "bus/switch_word.h"
 #include "frame/rti.h"
 #include "host/shared_word.h"
 #include "host/console.h"
@@ -15,35 +16,29 @@
 #include "monitor/monitor.h"
 #include "monitor/monitor_scan.h"
 #include "monitor/monitor_text.h"
+#include "scu/scu.h"
 #include "scu/scu_dsp.h"
 #include "sh2/sh.h"
 
 namespace {
-constexpr uint16_t CPU_ACTIVE = 0x4000;
 constexpr uint16_t SR68_S = 0x2000;  // 68000 supervisor state
 
 const char* const cpu_name[7] = {"", "SH2A", "SH2B", "M68K", "DSP1", "DSP2", "RTI"};
 
-// Runs f on the processor of CPU number 1-4 (the two SH-2s, the 68000, the SCU DSP);
-// false for the others.
-template <class F>
+// Runs f on the processor of CPU number 1 to Last (the two SH-2s, the 68000, the SCU
+// DSP); false for the others. Last 3: the processors with breakpoints.
+template <int Last = 4, class F>
 bool on_processor(uint8_t ccn, F&& f) {
     switch (ccn) {
-    case 1: f(sh2a); return true;
-    case 2: f(sh2b); return true;
+    case 1:
+    case 2: f(sh_of(ccn)); return true;
     case 3: f(m68k); return true;
-    case 4: f(scu_dsp); return true;
-    default: return false;
-    }
-}
-
-// Runs f on a processor with breakpoints (CPU numbers 1-3).
-template <class F>
-bool on_breakpoints(uint8_t ccn, F&& f) {
-    switch (ccn) {
-    case 1: f(sh2a); return true;
-    case 2: f(sh2b); return true;
-    case 3: f(m68k); return true;
+    case 4:
+        if constexpr (Last >= 4) {
+            f(scu_dsp);
+            return true;
+        }
+        return false;
     default: return false;
     }
 }
@@ -60,7 +55,7 @@ void changed(P& p) {
 template <class P>
 void start(P& p, uint32_t count) {
     word::store(p.TTC, count);  // the SMPC writes the SH-2 counts from its own thread
-    p.VSR.fetch_or(CPU_ACTIVE);
+    p.VSR.fetch_or(vsr::CPU_ACTIVE);
     changed(p);
 }
 
@@ -68,7 +63,7 @@ void start(P& p, uint32_t count) {
 template <class P>
 void toggle(P& p) {
     word::store(p.TTC, 1);
-    p.VSR.fetch_xor(CPU_ACTIVE);
+    p.VSR.fetch_xor(vsr::CPU_ACTIVE);
     changed(p);
 }
 
@@ -79,26 +74,19 @@ struct Toggle {
     uint8_t last_cpu;
 };
 constexpr Toggle toggles[] = {
-    {'b', 0x200, 3},  // Break Point
-    {'d', 0x020, 4},  // Disp Code
-    {'i', 0x010, 3},  // Interrupt Accept
-    {'j', 0x040, 3},  // Disp Code about jump
-    {'m', 0x080, 4},  // Disp MemErr,DevAccess (and, for RTI, the CD command log)
-    {'r', 0x100, 4},  // Disp Registers
+    {'b', vsr::BREAK_POINT, 3},
+    {'d', vsr::DISP_CODE, 4},
+    {'i', vsr::INTERRUPT_ACCEPT, 3},
+    {'j', vsr::DISP_JUMP, 3},
+    {'m', vsr::DEVICE_TRACE, 4},  // for RTI, the CD command log
+    {'r', vsr::DISP_REGISTERS, 4},
 };
 
-// SH-2 requests in ISR1 raised by i N (N 0x60-0x6E): the on-chip sources.
-int sh_isr1_bit(uint8_t n) {
-    switch (n) {
-    case 0x60: case 0x61: case 0x62: case 0x63: return 20 + (n - 0x60);  // serial interface
-    case 0x64: case 0x65: case 0x66: return 24 + (n - 0x64);             // free-running timer
-    case 0x68: return 19;                                                // watchdog
-    case 0x69: return 27;                                                // refresh compare match
-    case 0x6C: return 17;                                                // DMA channel 0 end
-    case 0x6D: return 18;                                                // DMA channel 1 end
-    case 0x6E: return 16;                                                // divider
-    default: return -1;
-    }
+// The on-chip request that i N raises, or 0.
+uint32_t onchip_request(uint8_t n) {
+    for (const SH_ONCHIP_SOURCE& s : sh_onchip_sources)
+        if (s.monitor_number == n) return s.request;
+    return 0;
 }
 }  // namespace
 
@@ -116,7 +104,7 @@ void MONITOR::c_p() {
     case '3': return toggle(m68k);
     case '4': return toggle(scu_dsp);
     case '5': return;  // DSP2: nothing to switch
-    case '6': rti.VSR.fetch_xor(CPU_ACTIVE); return;  // pauses or resumes the time base
+    case '6': rti.VSR.fetch_xor(vsr::CPU_ACTIVE); return;  // pauses or resumes the time base
     default: unknown();
     }
 }
@@ -142,7 +130,7 @@ void MONITOR::c_b() {
         if (CCN < 1 || CCN > 3) return;
         if (monitor_scan(arg(2), "%8x", &v) != 1) return needs("bs 8X");
         TL1 = v;
-        on_breakpoints(CCN, [this](auto& p) {
+        on_processor<3>(CCN, [this](auto& p) {
             for (unsigned slot = 0;; ++slot) {
                 if (slot == 2) {
                     con.print("break point list size is over\n");
@@ -169,13 +157,13 @@ void MONITOR::c_b() {
             con.print("no break point No.%X: the slots are 0 and 1\n", v);
             return;
         }
-        on_breakpoints(CCN, [this](auto& p) {
+        on_processor<3>(CCN, [this](auto& p) {
             p.BPL[TS1] = 0;
             changed(p);
         });
         return;
     case 'l':
-        on_breakpoints(CCN, [](auto& p) {
+        on_processor<3>(CCN, [](auto& p) {
             for (unsigned slot = 0; slot < 2; ++slot) {
                 const uint32_t a = p.BPL[slot];
                 if (a != 0) con.print("No.%02X = %08" PRIX32 "\n", slot, a);
@@ -200,7 +188,7 @@ void MONITOR::c_u() {
     switch (CCN) {
     case 1:
     case 2: {
-        SH& sh = CCN == 1 ? sh2a : sh2b;
+        SH& sh = sh_of(CCN);
         sh.TUC = got >= 1 ? TL1 & ~1u : sh.TUC;
         for (uint32_t k = 0; more(k, count); ++k) {
             sh.disasm(mem.read2ba(CCN, sh.TUC));
@@ -228,8 +216,8 @@ void MONITOR::c_r() {
     while (*p && std::isspace(static_cast<unsigned char>(*p))) ++p;
     TP1 = p;
     switch (CCN) {
-    case 1: return r_sh(sh2a);
-    case 2: return r_sh(sh2b);
+    case 1:
+    case 2: return r_sh(sh_of(CCN));
     case 3: return r_68k();
     case 4: return r_dsp();
     default: return;  // DSP2, RTI: no registers
@@ -359,15 +347,17 @@ void MONITOR::c_x() {
 void MONITOR::c_bang() {
     const uint16_t a = sh2a.VSR.load(), b = sh2b.VSR.load(), m = m68k.VSR.load(), d = scu_dsp.VSR.load(),
                    r = rti.VSR.load();
-    auto bit = [](uint16_t w, int n) { return int((w >> n) & 1); };
+    auto on = [](uint16_t w, uint16_t bit) { return int((w & bit) != 0); };
+    using namespace vsr;
     con.print(kSwitchTable,
-              bit(a, 9), bit(b, 9), bit(m, 9), bit(d, 9), 0,
-              bit(a, 8), bit(b, 8), bit(m, 8), bit(d, 8), 0,
-              bit(a, 7), bit(b, 7), bit(m, 7), bit(d, 7), 0, bit(r, 7),
-              bit(a, 6), bit(b, 6), bit(m, 6), bit(d, 6), 0,
-              bit(a, 5), bit(b, 5), bit(m, 5), bit(d, 5), 0,
-              bit(a, 4), bit(b, 4), bit(m, 4), bit(d, 4), 0,
-              bit(a, 14), bit(b, 14), bit(m, 14), bit(d, 14), 0, bit(r, 14));
+              on(a, BREAK_POINT), on(b, BREAK_POINT), on(m, BREAK_POINT), on(d, BREAK_POINT), 0,
+              on(a, DISP_REGISTERS), on(b, DISP_REGISTERS), on(m, DISP_REGISTERS), on(d, DISP_REGISTERS), 0,
+              on(a, DEVICE_TRACE), on(b, DEVICE_TRACE), on(m, DEVICE_TRACE), on(d, DEVICE_TRACE), 0,
+              on(r, DEVICE_TRACE),
+              on(a, DISP_JUMP), on(b, DISP_JUMP), on(m, DISP_JUMP), on(d, DISP_JUMP), 0,
+              on(a, DISP_CODE), on(b, DISP_CODE), on(m, DISP_CODE), on(d, DISP_CODE), 0,
+              on(a, INTERRUPT_ACCEPT), on(b, INTERRUPT_ACCEPT), on(m, INTERRUPT_ACCEPT), on(d, INTERRUPT_ACCEPT), 0,
+              on(a, CPU_ACTIVE), on(b, CPU_ACTIVE), on(m, CPU_ACTIVE), on(d, CPU_ACTIVE), 0, on(r, CPU_ACTIVE));
 }
 
 // ---- interrupts and exceptions --------------------------------------------------------------------
@@ -380,16 +370,16 @@ void MONITOR::c_i() {
     if (CCN == 3)
         i_68k(TC1);
     else
-        i_sh(CCN == 1 ? sh2a : sh2b, TC1);
+        i_sh(sh_of(CCN), TC1);
 }
 
 // An exception entry runs at once on a stopped processor; a running one takes it on its
 // own thread before its next instruction. Requests stay pending until accepted.
 void MONITOR::i_sh(SH& sh, uint8_t n) {
     auto entry = [&sh](uint32_t bit, void (SH::*fn)()) {
-        if (sh.VSR.load() & CPU_ACTIVE) {
+        if (sh.VSR.load() & vsr::CPU_ACTIVE) {
             sh.monitor_entries.fetch_or(bit);
-            sh.ISR1.fetch_or(SH::ISR1_MONITOR);
+            sh.ISR1.fetch_or(isr1::MONITOR);
         } else
             (sh.*fn)();
     };
@@ -399,20 +389,20 @@ void MONITOR::i_sh(SH& sh, uint8_t n) {
     case 0x06: return entry(SH::MER_SIC, &SH::i_sic);
     case 0x09: return entry(SH::MER_CAE, &SH::i_cae);
     case 0x0A: return entry(SH::MER_DAE, &SH::i_dae);
-    case 0x0B: sh.ISR1.fetch_or(0x1); return;  // NMI
-    case 0x0C: sh.ISR1.fetch_or(0x2); return;  // user break
+    case 0x0B: sh.ISR1.fetch_or(isr1::NMI); return;
+    case 0x0C: sh.ISR1.fetch_or(isr1::USER_BREAK); return;
     default: break;
     }
-    if (master && n >= 0x40 && n <= 0x4D) {  // SCU sources
-        sh.ISR2.fetch_or(1u << (n - 0x40));
+    if (master && n >= isr2::VECTOR_BASE && n <= isr2::VECTOR_BASE + scu_source::LAST) {
+        sh.ISR2.fetch_or(isr2::source(n - isr2::VECTOR_BASE));
         return;
     }
-    if (master && n >= 0x50 && n <= 0x5F) {  // external sources, bits 16-31
-        sh.ISR3.fetch_or(1u << (n - 0x40));
+    if (master && n >= isr3::VECTOR_BASE && n < isr3::VECTOR_BASE + 16) {
+        sh.ISR3.fetch_or(isr3::external(n - isr3::VECTOR_BASE));
         return;
     }
-    if (int b = sh_isr1_bit(n); b >= 0) {
-        sh.ISR1.fetch_or(1u << b);
+    if (const uint32_t request = onchip_request(n)) {
+        sh.ISR1.fetch_or(request);
         return;
     }
     con.print("i %02X: no such interrupt or exception on %s\n", unsigned(n), cpu_name[CCN]);
@@ -420,7 +410,7 @@ void MONITOR::i_sh(SH& sh, uint8_t n) {
 
 void MONITOR::i_68k(uint8_t n) {
     auto entry = [](uint32_t bit, void (MC68K::*fn)()) {
-        if (m68k.VSR.load() & CPU_ACTIVE)
+        if (m68k.VSR.load() & vsr::CPU_ACTIVE)
             m68k.monitor_entries.fetch_or(bit);
         else
             (m68k.*fn)();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bus/memory.h"
+#include "bus/switch_word.h"
 #include "cd/cd.h"
 #include "frame/frame.h"
 #include "frame/rti.h"
@@ -21,10 +22,6 @@
 #include "monitor/monitor_text.h"
 #include "smpc/vexs.h"
 #include "vdp2/vdp2.h"
-
-namespace {
-constexpr uint16_t RTI_FRAME_READY = 0x8000;  // bit 15 of rti.VSR: draw the next frame
-}  // namespace
 
 void MONITOR::c_help() { con.write(kMonitorHelp, sizeof kMonitorHelp - 1); }
 
@@ -222,12 +219,12 @@ void MONITOR::c_q() {
 void MONITOR::c_v() {
     const char c2 = second();
     if (c2 >= '2' && c2 <= '7')
-        vdp2.VSR.fetch_xor(1u << (29 - (c2 - '2')));  // layer 2 NBG0 = bit 29 ... 7 RBG1 = bit 24
+        vdp2.VSR.fetch_xor(VDP2::layer_switch(c2 - '2'));  // layer 2 NBG0 ... 7 RBG1
     else if (c2 == 'b')
-        vdp2.VSR.fetch_xor(1u << 20);  // sprite layer
+        vdp2.VSR.fetch_xor(VDP2::SPRITE_SWITCH);
     else
         vdp2.disp_status();
-    rti.VSR.fetch_or(RTI_FRAME_READY);
+    rti.VSR.fetch_or(vsr::FRAME_READY);  // the next frame shows the change
 }
 
 // ---- CD drive ----------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 
 #include <atomic>
 
+#include "bus/switch_word.h"
 #include "host/console.h"
 
 SCSP scsp;
@@ -38,7 +39,7 @@ void write_region_line(uint32_t a, uint32_t data, int digits) {
 uint16_t SCSP::read2(uint32_t addr, uint16_t vsr) {
     addr &= 0xFFF;
     uint16_t v = uint16_t(ld(reg, addr) << 8 | ld(reg, at(addr, 1)));
-    if (vsr & 0x80) {
+    if (vsr & vsr::DEVICE_TRACE) {
         if (addr < 0x400) con.print("\tSCSP_Slot(%u)+%02X > %04X\n", addr >> 5, addr & 0x1F, unsigned(v));
         else if (addr != 0x420) con.print("\tSCSP_(%04X) > %04X\n", addr, unsigned(v));
     }
@@ -49,7 +50,7 @@ uint32_t SCSP::read4(uint32_t addr, uint16_t vsr) {
     addr &= 0xFFF;
     uint32_t v = uint32_t(ld(reg, addr)) << 24 | uint32_t(ld(reg, at(addr, 1))) << 16 |
                  uint32_t(ld(reg, at(addr, 2))) << 8 | ld(reg, at(addr, 3));
-    if (vsr & 0x80) {
+    if (vsr & vsr::DEVICE_TRACE) {
         if (in(addr, 0xC00, 0xDFF)) con.print("\tSCSP_DSP_TMP(%04X) > %08X\n", addr, v);
         else con.print("\tSCSP_(%04X) > %08X\n", addr, v);
     }
@@ -58,7 +59,7 @@ uint32_t SCSP::read4(uint32_t addr, uint16_t vsr) {
 
 void SCSP::write1(uint32_t addr, uint8_t data, uint16_t vsr) {
     addr &= 0xFFF;
-    if (vsr & 0x80) {
+    if (vsr & vsr::DEVICE_TRACE) {
         if (addr < 0x400) {
             con.print("\tSCSP_Slot(%u)+%02X < %02X\n", addr >> 5, addr & 0x1F, unsigned(data));
         } else if (in(addr, 0x600, 0xEE4) && !in(addr, 0x680, 0x6FF) && !in(addr, 0x7C0, 0x7FF)) {
@@ -78,7 +79,7 @@ void SCSP::write1(uint32_t addr, uint8_t data, uint16_t vsr) {
 
 void SCSP::write2(uint32_t addr, uint16_t data, uint16_t vsr) {
     addr &= 0xFFF;
-    if (vsr & 0x80) {
+    if (vsr & vsr::DEVICE_TRACE) {
         if (addr < 0x400) {
             con.print("\tSCSP_Slot(%u)+%02X < %04X\n", addr >> 5, addr & 0x1F, unsigned(data));
         } else if (addr == 0x418) {
@@ -102,7 +103,7 @@ void SCSP::write2(uint32_t addr, uint16_t data, uint16_t vsr) {
 
 void SCSP::write4(uint32_t addr, uint32_t data, uint16_t vsr) {
     addr &= 0xFFF;
-    if (vsr & 0x80) {
+    if (vsr & vsr::DEVICE_TRACE) {
         if (addr < 0x400) con.print("\tSCSP_Slot(%u)+%02X < %08X\n", addr >> 5, addr & 0x1F, data);
         else write_region_line(addr, data, 8);
     }

@@ -7,6 +7,28 @@
 #include <cstdint>
 
 #include "scu/scu_dsp.h"
+#include "sh2/sh_bits.h"
+
+// The SCU's interrupt sources. Source n is bit n of INTC_IMR (imr_bit) and request
+// isr2::source(n) of the master SH-2, taken through vector 0x40 + n.
+namespace scu_source {
+constexpr uint32_t imr_bit(unsigned n) { return 1u << n; }
+constexpr unsigned VBLANK_IN = 0;
+constexpr unsigned VBLANK_OUT = 1;
+constexpr unsigned HBLANK_IN = 2;
+constexpr unsigned TIMER0 = 3;
+constexpr unsigned TIMER1 = 4;
+constexpr unsigned DSP_END = 5;
+constexpr unsigned SOUND_REQUEST = 6;
+constexpr unsigned SYSTEM_MANAGER = 7;
+constexpr unsigned PAD = 8;
+constexpr unsigned LEVEL2_DMA_END = 9;
+constexpr unsigned LEVEL1_DMA_END = 10;
+constexpr unsigned LEVEL0_DMA_END = 11;
+constexpr unsigned DMA_ILLEGAL = 12;
+constexpr unsigned SPRITE_DRAW_END = 13;
+constexpr unsigned LAST = SPRITE_DRAW_END;
+}  // namespace scu_source
 
 class SCU {
 public:
@@ -35,12 +57,20 @@ public:
     void write4(uint32_t addr, uint32_t data, uint16_t vsr);
     void exec_dma(uint8_t channel);
 
-    // For the raisers of SCU sources: sets bit n of the master SH-2's ISR2 unless
-    // INTC_IMR masks source n; true when it was raised.
+    // For the raisers of SCU sources: requests source n of the master SH-2 unless
+    // INTC_IMR masks it; true when it was raised.
     bool raise(unsigned n);
+    // For the sources that do not consult the mask: requests source n whatever it holds.
+    void raise_unmasked(unsigned n);
 
     // The six words of DMA channel ch (0-2): RAR, WAR, TBNR, AAV, DES, MUF.
     enum DmaWord { RAR, WAR, TBNR, AAV, DES, MUF };
+    // A write of DES with both start bits runs the transfer when MUF selects the
+    // start by DES (its three low bits all ones). MUF's update bits make WAR and RAR
+    // take the addresses the transfer ended at.
+    static constexpr uint32_t DES_START = 0x101;
+    static constexpr uint32_t MUF_START_BY_DES = 7;
+    static constexpr uint32_t MUF_UPDATE_WAR = 0x80, MUF_UPDATE_RAR = 0x8000;
     uint32_t& dma(unsigned ch, DmaWord w);
 };
 

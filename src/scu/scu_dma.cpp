@@ -31,7 +31,7 @@ void SCU::exec_dma(uint8_t channel) {
         count--;
     }
 
-    if (mode & 0x80) dma(ch, WAR) = dst;
-    if (mode & 0x8000) dma(ch, RAR) = src;
+    if (mode & MUF_UPDATE_WAR) dma(ch, WAR) = dst;
+    if (mode & MUF_UPDATE_RAR) dma(ch, RAR) = src;
     dma(ch, TBNR) = 0;
 }

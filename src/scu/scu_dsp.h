@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <mutex>
 
+#include "bus/switch_word.h"
+
 // A 64-bit DSP register held as two words: the low word unsigned, the high word
 // signed. 32-bit values loaded into A or P go into the high word.
 struct DSP_LONG {
@@ -66,7 +68,7 @@ public:
     uint8_t ram[RAM_SIZE];
     // The words other threads read or change.
     std::atomic<uint8_t> PC{0};   // the host and the monitor change it between words
-    std::atomic<uint16_t> VSR{0};
+    std::atomic<uint16_t> VSR{0};  // vsr::DISP_CODE traces every program word
     std::atomic<uint32_t> TTC{0};
     std::atomic<uint32_t> PCP{0};  // shared with the host: changed only atomically
 

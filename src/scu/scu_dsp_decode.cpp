@@ -5,7 +5,7 @@
 #include "scu/scu_dsp_text.h"
 
 void SCU_DSP::decode(uint32_t code) {
-    const bool trace = VSR.load(std::memory_order_relaxed) & 0x20;
+    const bool trace = VSR.load(std::memory_order_relaxed) & vsr::DISP_CODE;
     if (trace) con.print("%08lX %08X ", (unsigned long)PC.load(std::memory_order_relaxed), code);
 
     switch (code >> 30) {

@@ -14,7 +14,7 @@ void SCU_DSP::init() {
     std::memset(ram, 0, sizeof ram);
     static_cast<SCU_DSP_REGISTERS&>(*this) = SCU_DSP_REGISTERS{};
     PC.store(0);
-    VSR.store(0x30);
+    VSR.store(vsr::INTERRUPT_ACCEPT | vsr::DISP_CODE);
     TTC.store(0);
     PCP.store(0);
     lps_depth = 0;

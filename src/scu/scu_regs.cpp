@@ -1,6 +1,7 @@
 // SCU register file: the 32-bit reads and writes of the SH-2s, with their trace lines.
 #include <cstring>
 
+#include "bus/switch_word.h"
 #include "host/console.h"
 #include "scu/scu.h"
 #include "sh2/sh.h"
@@ -106,14 +107,16 @@ uint32_t& SCU::dma(unsigned ch, DmaWord w) {
 }
 
 bool SCU::raise(unsigned n) {
-    if (n > 15 || (INTC_IMR.load(std::memory_order_relaxed) >> n & 1)) return false;
-    sh2a.ISR2.fetch_or(1u << n);
+    if (n > 15 || (INTC_IMR.load(std::memory_order_relaxed) & scu_source::imr_bit(n))) return false;
+    raise_unmasked(n);
     return true;
 }
 
+void SCU::raise_unmasked(unsigned n) { sh2a.ISR2.fetch_or(isr2::source(n)); }
+
 void SCU::write4(uint32_t addr, uint32_t data, uint16_t vsr) {
     const uint32_t off = addr - BASE;
-    const bool trace = vsr & 0x80;
+    const bool trace = vsr & vsr::DEVICE_TRACE;
     const Reg* r = (off < 0xD0 && (off & 3) == 0) ? &REGS[off / 4] : nullptr;
     if (!r || (!r->name && r->effect == E_NONE)) {
         if (trace) con.print("\tSCU_unknown(%08lX) < %08lX\n", (unsigned long)addr, (unsigned long)data);
@@ -127,7 +130,8 @@ void SCU::write4(uint32_t addr, uint32_t data, uint16_t vsr) {
     case E_DES: {
         this->*(r->field) = data;
         const uint8_t ch = uint8_t(off / 0x20);
-        if ((data & 0x101) == 0x101 && (dma(ch, MUF) & 7) == 7) exec_dma(ch);
+        if ((data & DES_START) == DES_START && (dma(ch, MUF) & MUF_START_BY_DES) == MUF_START_BY_DES)
+            exec_dma(ch);
         break;
     }
     case E_DSP_PCP: scu_dsp.pcp_write(data); break;
@@ -146,7 +150,7 @@ void SCU::write4(uint32_t addr, uint32_t data, uint16_t vsr) {
 }
 
 uint32_t SCU::read4(uint32_t addr, uint16_t vsr) {
-    const bool trace = vsr & 0x80;
+    const bool trace = vsr & vsr::DEVICE_TRACE;
     switch (addr) {
     case BASE + 0x7C: {
         const uint32_t v = DMAC_SR | 0x22222;

@@ -37,15 +37,9 @@ public:
     // ---- processor ----------------------------------------------------------
     uint32_t R[16] = {};
     uint32_t GBR = 0, VBR = 0, MACH = 0, MACL = 0, PR = 0, SR = 0, PC = 0;
-    // Switch word: bits 0-3 dump layout, 4-9 monitor switches, bit 14 "CPU Active"
-    // (the run switch), bit 15 a delay-slot instruction is executing.
+    // Switch word (bus/switch_word.h): the dump layout, the monitor's switches, the run
+    // switch vsr::CPU_ACTIVE and vsr::DELAY_SLOT.
     std::atomic<uint16_t> VSR{0};
-    static constexpr uint16_t VSR_CODE = 0x0020;    // "Disp Code": listing line before each step
-    static constexpr uint16_t VSR_DEVICE = 0x0080;  // "Disp MemErr,DevAccess": device-access trace
-    static constexpr uint16_t VSR_DUMP = 0x0100;    // "Disp Registers": register dump after each step
-    static constexpr uint16_t VSR_BREAK = 0x0200;   // "Break Point": stop at a BPL address
-    static constexpr uint16_t VSR_ACTIVE = 0x4000;  // "CPU Active": the processor runs
-    static constexpr uint16_t VSR_SLOT = 0x8000;
     uint32_t JAD = 0;  // target of the delayed branch whose slot is executing
     std::atomic<uint32_t> ISR1{0}, ISR2{0}, ISR3{0};  // pending interrupt requests
     // Step budget (written by the monitor and the SMPC): each step lowers it and the
@@ -83,9 +77,8 @@ public:
     void i_cae();
     void i_dae();
     // Exception entries the monitor hands to this processor while it runs (MER_* bits),
-    // signalled by ISR1_MONITOR and taken by interrupt() before the next instruction.
+    // signalled by isr1::MONITOR and taken by interrupt() before the next instruction.
     static constexpr uint32_t MER_GIC = 1, MER_SIC = 2, MER_CAE = 4, MER_DAE = 8;
-    static constexpr uint32_t ISR1_MONITOR = 0x10000000;
     std::atomic<uint32_t> monitor_entries{0};
     void take_monitor_entries();
 
@@ -120,7 +113,7 @@ public:
     void shld_write4b(uint32_t addr, uint32_t data);
 
     // ---- interpreter internals (public for the instruction handlers) ----------
-    bool tracing() const { return VSR.load(std::memory_order_relaxed) & VSR_DEVICE; }
+    bool tracing() const { return VSR.load(std::memory_order_relaxed) & vsr::DEVICE_TRACE; }
     void delay_slot();  // runs the slot of the branch at PC (JAD already set)
     void exec(uint16_t code);
 
@@ -210,6 +203,7 @@ private:
     void traced_step(bool code, bool dump);
     bool takes_request();
     void take_por();
+    void reset_from(uint32_t vectors);
     void wait_for_start(int role);
     std::atomic<uint32_t> attention{0};  // set by control_changed, cleared by the loop
     std::atomic<bool> reset_pending{false};
@@ -219,3 +213,17 @@ private:
 };
 
 extern SH sh2a, sh2b;
+
+// The SH-2 of CPU number cn (1 or 2): the master for 1, else the slave.
+inline SH& sh_of(int cn) { return cn == 1 ? sh2a : sh2b; }
+
+// The on-chip request sources (ISR1 bits 16-27), in bit order: the priority field that
+// gives a request its level, the register field whose bits 0-6 are its vector number,
+// and the number by which the monitor's i command raises it.
+struct SH_ONCHIP_SOURCE {
+    uint32_t request;               // its isr1 bit
+    uint8_t SH::*level;             // ti1-ti7
+    uint32_t (*vector)(const SH&);  // the vector number field, shifted down to bit 0
+    uint8_t monitor_number;
+};
+extern const SH_ONCHIP_SOURCE sh_onchip_sources[12];

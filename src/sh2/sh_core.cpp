@@ -18,7 +18,7 @@ void SH::init(int cpu_type) {
     sh_build_optab();
     for (auto& r : R) r = 0;
     GBR = VBR = MACH = MACL = PR = SR = PC = 0;
-    VSR.store(0x0290);
+    VSR.store(vsr::INTERRUPT_ACCEPT | vsr::DEVICE_TRACE | vsr::BREAK_POINT);
     CN = uint8_t(cpu_type);
     ISR1.store(0);
     ISR2.store(0);
@@ -78,7 +78,7 @@ void SH::main_loop() {
     loop_alive.store(true);
     while (!stop_requested(role)) {
         if (reset_pending.exchange(false)) take_por();  // a stopped processor takes it at once
-        if (VSR.load(std::memory_order_acquire) & VSR_ACTIVE)
+        if (VSR.load(std::memory_order_acquire) & vsr::CPU_ACTIVE)
             run(UINT64_MAX);
         else
             wait_for_start(role);
@@ -92,7 +92,7 @@ void SH::main_loop() {
 void SH::wait_for_start(int role) {
     std::unique_lock<std::mutex> g(wait_lock);
     wait_cv.wait_for(g, std::chrono::milliseconds(100), [&] {
-        return attention.exchange(0) != 0 || (VSR.load(std::memory_order_acquire) & VSR_ACTIVE) ||
+        return attention.exchange(0) != 0 || (VSR.load(std::memory_order_acquire) & vsr::CPU_ACTIVE) ||
                stop_requested(role);
     });
 }
@@ -146,26 +146,26 @@ SH::Look SH::watched_step(uint16_t vsr, bool from_stop) {
     if (attention.load(std::memory_order_relaxed)) attention.exchange(0, std::memory_order_acquire);
     if (stop_requested(CN == 1 ? ROLE_SH2A : ROLE_SH2B)) return {Watched::stopped};
     if (reset_pending.load(std::memory_order_relaxed) && reset_pending.exchange(false)) take_por();
-    if (!(vsr & VSR_ACTIVE)) return {Watched::stopped};  // switched off by another thread
+    if (!(vsr & vsr::CPU_ACTIVE)) return {Watched::stopped};  // switched off by another thread
 
     const uint32_t budget = TTC.load(std::memory_order_acquire);
     if (budget == 0) {  // started with nothing to run
-        VSR.fetch_and(uint16_t(~VSR_ACTIVE), std::memory_order_release);
+        VSR.fetch_and(uint16_t(~vsr::CPU_ACTIVE), std::memory_order_release);
         return {Watched::stopped};
     }
     const uint32_t b0 = BPL[0].load(std::memory_order_relaxed), b1 = BPL[1].load(std::memory_order_relaxed);
-    const bool armed = (vsr & VSR_BREAK) && (b0 | b1);
+    const bool armed = (vsr & vsr::BREAK_POINT) && (b0 | b1);
     if (armed && !from_stop && ((b0 && PC == b0) || (b1 && PC == b1))) {
         // Once the run switch is clear the registers are another thread's to read and
         // write: nothing of them is touched after it.
         const uint32_t at = PC;
         TTC.store(0, std::memory_order_relaxed);
-        VSR.fetch_and(uint16_t(~VSR_ACTIVE), std::memory_order_release);
+        VSR.fetch_and(uint16_t(~vsr::CPU_ACTIVE), std::memory_order_release);
         con.print("%s>Break=%08" PRIX32 "\n", CN == 1 ? "SH2A" : "SH2B", at);
         return {Watched::stopped};
     }
 
-    const bool code = vsr & VSR_CODE, dump = vsr & VSR_DUMP;
+    const bool code = vsr & vsr::DISP_CODE, dump = vsr & vsr::DISP_REGISTERS;
     cycle_time_count.store(cycle_time_count.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
     if (code || dump)
         traced_step(code, dump);
@@ -178,7 +178,7 @@ SH::Look SH::watched_step(uint16_t vsr, bool from_stop) {
     // A budget written by another thread meanwhile (the monitor, the SMPC) replaces ours.
     uint32_t expected = budget;
     if (TTC.compare_exchange_strong(expected, budget - 1) && budget == 1) {
-        VSR.fetch_and(uint16_t(~VSR_ACTIVE), std::memory_order_release);
+        VSR.fetch_and(uint16_t(~vsr::CPU_ACTIVE), std::memory_order_release);
         return {Watched::stepped_last};
     }
     return {Watched::stepped};
@@ -206,7 +206,7 @@ void SH::traced_step(bool code, bool dump) {
 inline bool SH::takes_request() {
     if ((ISR1.load(std::memory_order_relaxed) | ISR2.load(std::memory_order_relaxed) |
          ISR3.load(std::memory_order_relaxed)) != 0) [[unlikely]] {
-        return !(VSR.load(std::memory_order_relaxed) & VSR_SLOT) && interrupt();
+        return !(VSR.load(std::memory_order_relaxed) & vsr::DELAY_SLOT) && interrupt();
     }
     return false;
 }
@@ -227,8 +227,8 @@ void SH::exec(uint16_t code) {
 // same result as nesting one call per branch (every slot runs, each branch's target
 // replaces the last, control goes to the innermost target), at any depth, without
 // growing the host stack. No request is accepted inside the chain: acceptance is
-// looked at only at the start of a step, so the slot needs no flag of its own (VSR
-// bit 15 is not raised here; an atomic update of VSR around every slot would cost
+// looked at only at the start of a step, so the slot needs no flag of its own
+// (vsr::DELAY_SLOT is not raised here; an atomic update of VSR around every slot would cost
 // the interpreter a third of its speed, and only another thread could see it).
 void SH::delay_slot() {
     const int role = CN == 1 ? ROLE_SH2A : ROLE_SH2B;
@@ -254,18 +254,16 @@ void SH::i_por() {
     if (reset_pending.exchange(false)) take_por();
 }
 
-void SH::take_por() {
-    PC = mem.read4ba(CN, 0);
-    R[15] = mem.read4ba(CN, 4);
-    VBR = 0;
-    SR = 0xF0;
-}
+void SH::take_por() { reset_from(0); }
+void SH::i_mr() { reset_from(8); }
 
-void SH::i_mr() {
-    PC = mem.read4ba(CN, 8);
-    R[15] = mem.read4ba(CN, 12);
+// PC and R15 from the longs at bus addresses `vectors` and `vectors` + 4; VBR 0, the
+// interrupt mask 15 and every flag clear.
+void SH::reset_from(uint32_t vectors) {
+    PC = mem.read4ba(CN, vectors);
+    R[15] = mem.read4ba(CN, vectors + 4);
     VBR = 0;
-    SR = 0xF0;
+    SR = sh_sr::IMASK;
 }
 
 // Stack frame through the page table alone: saved PC at the new R15, SR above it.

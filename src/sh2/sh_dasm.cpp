@@ -39,7 +39,7 @@ void SH::disasm_at(uint32_t at, uint16_t code) {
 
 void SH::stat() {
     const uint16_t vsr = VSR.load(std::memory_order_relaxed);
-    const bool banked = (vsr & 15) >= 3;
+    const bool banked = (vsr & vsr::DUMP_LAYOUT) >= 3;
     if (banked) {
         con.print("R0A =%08X R1A =%08X R2A =%08X R3A =%08X GBR =%08X\n", R[0], R[1], R[2], R[3], GBR);
         con.print("R4A =%08X R5A =%08X R6A =%08X R7A =%08X VBR =%08X\n", R[4], R[5], R[6], R[7], VBR);

@@ -1,24 +1,69 @@
 // SH-2 interrupt acceptance: at most one request per step, in a fixed order.
 #include "sh2/sh_ops.h"
 
+constexpr SH_ONCHIP_SOURCE sh_onchip_sources[12] = {
+    {isr1::DIVU, &SH::ti3, [](const SH& s) { return s.DIVU_VCRDIV >> 8; }, 0x6E},
+    {isr1::DMA0_END, &SH::ti2, [](const SH& s) { return s.DMAC_VCRDMA0 >> 8; }, 0x6C},
+    {isr1::DMA1_END, &SH::ti2, [](const SH& s) { return s.DMAC_VCRDMA1 >> 8; }, 0x6D},
+    {isr1::WDT_INTERVAL, &SH::ti1, [](const SH& s) { return uint32_t(s.INTC_VCRWDT >> 8); }, 0x68},
+    {isr1::SCI_ERI, &SH::ti7, [](const SH& s) { return uint32_t(s.INTC_VCRA >> 8); }, 0x60},
+    {isr1::SCI_RXI, &SH::ti7, [](const SH& s) { return uint32_t(s.INTC_VCRA); }, 0x61},
+    {isr1::SCI_TXI, &SH::ti7, [](const SH& s) { return uint32_t(s.INTC_VCRB >> 8); }, 0x62},
+    {isr1::SCI_TEI, &SH::ti7, [](const SH& s) { return uint32_t(s.INTC_VCRB); }, 0x63},
+    {isr1::FRT_ICI, &SH::ti6, [](const SH& s) { return uint32_t(s.INTC_VCRC >> 8); }, 0x64},
+    {isr1::FRT_OCI, &SH::ti6, [](const SH& s) { return uint32_t(s.INTC_VCRC); }, 0x65},
+    {isr1::FRT_OVI, &SH::ti6, [](const SH& s) { return uint32_t(s.INTC_VCRD >> 8); }, 0x66},
+    {isr1::REFRESH_CMI, &SH::ti1, [](const SH& s) { return uint32_t(s.INTC_VCRWDT); }, 0x69},
+};
+
 namespace {
+
+// The table holds every on-chip bit once, in bit order (the scan's tie rule needs it).
+constexpr bool in_bit_order() {
+    uint32_t seen = 0;
+    for (unsigned i = 0; i < 12; ++i) {
+        if (sh_onchip_sources[i].request != 1u << (isr1::ON_CHIP_FIRST + i)) return false;
+        seen |= sh_onchip_sources[i].request;
+    }
+    return seen == isr1::ON_CHIP;
+}
+static_assert(in_bit_order());
 
 // SCU (ISR2) and external (ISR3) requests of the master, in the order they are
 // examined after the on-chip scan, with their fixed levels. ISR2 bit 0 (level 15)
 // is examined before the on-chip scan.
 struct Source {
-    uint8_t word;  // 2 or 3
-    uint8_t bit;
-    uint8_t level;
+    bool external;  // ISR3 line n, else ISR2 source n
+    uint32_t request;
+    uint32_t vector;
+    uint32_t level;
 };
+constexpr Source scu(uint8_t n, uint8_t level) { return {false, isr2::source(n), isr2::VECTOR_BASE + n, level}; }
+constexpr Source ext(uint8_t n, uint8_t level) { return {true, isr3::external(n), isr3::VECTOR_BASE + n, level}; }
+constexpr Source kFirst = scu(0, 15);
 constexpr Source kExternal[] = {
-    {2, 1, 14}, {2, 2, 13}, {2, 3, 12}, {2, 4, 11}, {2, 5, 10}, {2, 6, 9}, {2, 7, 8}, {2, 8, 8},
-    {3, 16, 7}, {3, 17, 7}, {3, 18, 7}, {3, 19, 7},
-    {2, 9, 6}, {2, 10, 6}, {2, 11, 5},
-    {3, 20, 4}, {3, 21, 4}, {3, 22, 4}, {3, 23, 4},
-    {2, 12, 3}, {2, 13, 2},
-    {3, 24, 1}, {3, 25, 1}, {3, 26, 1}, {3, 27, 1}, {3, 28, 1}, {3, 29, 1}, {3, 30, 1}, {3, 31, 1},
+    scu(1, 14), scu(2, 13), scu(3, 12), scu(4, 11), scu(5, 10), scu(6, 9), scu(7, 8), scu(8, 8),
+    ext(0, 7), ext(1, 7), ext(2, 7), ext(3, 7),
+    scu(9, 6), scu(10, 6), scu(11, 5),
+    ext(4, 4), ext(5, 4), ext(6, 4), ext(7, 4),
+    scu(12, 3), scu(13, 2),
+    ext(8, 1), ext(9, 1), ext(10, 1), ext(11, 1), ext(12, 1), ext(13, 1), ext(14, 1), ext(15, 1),
 };
+
+// For each level L (0-15), the requests of kExternal in each word whose level is above
+// L: a request pending below the mask costs two tests, not a walk of the table.
+struct Above {
+    uint32_t isr2[16] = {}, isr3[16] = {};
+};
+constexpr Above kAbove = [] {
+    Above a;
+    for (uint32_t l = 0; l < 16; ++l)
+        for (const Source& s : kExternal)
+            if (s.level > l) (s.external ? a.isr3 : a.isr2)[l] |= s.request;
+    return a;
+}();
+
+constexpr uint32_t NMI_VECTOR_ADDR = 0x2C;  // a bus address, not an offset from VBR
 
 }  // namespace
 
@@ -29,85 +74,64 @@ void SH::accept(uint32_t vector_addr, uint32_t level) {
     wr32(R[15], PC);
     wr32(R[15] + 4, SR);
     PC = rd32(vector_addr);
-    SR = (SR & ~0xF0u) | (level << 4);
+    SR = (SR & ~sh_sr::IMASK) | (level << sh_sr::IMASK_SHIFT);
 }
 
 uint8_t SH::interrupt() {
     const uint32_t i1 = ISR1.load(std::memory_order_relaxed);
-    if (i1 & 0x80000000u) {  // power-on reset: nothing stacked
+    if (i1 & isr1::POWER_ON_RESET) {  // nothing stacked
         take_por();
-        ISR1.fetch_and(~0x80000000u);
+        ISR1.fetch_and(~isr1::POWER_ON_RESET);
         return 0xFF;
     }
-    if (i1 & ISR1_MONITOR) {  // exception entries handed over by the monitor
-        ISR1.fetch_and(~ISR1_MONITOR);
+    if (i1 & isr1::MONITOR) {  // exception entries handed over by the monitor
+        ISR1.fetch_and(~isr1::MONITOR);
         take_monitor_entries();
         return 0xFF;
     }
-    if (i1 & 1u) {  // NMI, at any mask, through the long at bus address 0x2C
-        R[15] -= 8;
-        wr32(R[15], PC);
-        wr32(R[15] + 4, SR);
-        PC = rd32(0x2C);
-        SR |= 0xF0;
-        ISR1.fetch_and(~1u);
+    if (i1 & isr1::NMI) {  // at any mask
+        accept(NMI_VECTOR_ADDR, 15);
+        ISR1.fetch_and(~isr1::NMI);
         return 0xFF;
     }
-    uint32_t level = (SR >> 4) & 15;
+    uint32_t level = (SR & sh_sr::IMASK) >> sh_sr::IMASK_SHIFT;
     const bool master = CN == 1;
     uint32_t i2 = 0, i3 = 0;
     if (master) {
         i2 = ISR2.load(std::memory_order_relaxed);
         i3 = ISR3.load(std::memory_order_relaxed);
-        if ((i2 & 1u) && level < 15) {
-            accept(VBR + 0x100, 15);
-            ISR2.fetch_and(~1u);
+        if ((i2 & kFirst.request) && level < kFirst.level) {
+            accept(VBR + kFirst.vector * 4, kFirst.level);
+            ISR2.fetch_and(~kFirst.request);
             return 0xFF;
         }
     }
 
     // On-chip scan: the lowest bit among the highest levels above the mask.
-    int candidate = -1;
-    uint32_t cand_vector = 0;
-    if (i1 & 0x0FFF0000u) {
-        for (int bit = 16; bit <= 27; ++bit) {
-            if (!(i1 & (1u << bit))) continue;
-            uint32_t lv = 0, vec = 0;
-            switch (bit) {
-            case 16: lv = ti3; vec = DIVU_VCRDIV >> 8; break;
-            case 17: lv = ti2; vec = DMAC_VCRDMA0 >> 8; break;
-            case 18: lv = ti2; vec = DMAC_VCRDMA1 >> 8; break;
-            case 19: lv = ti1; vec = INTC_VCRWDT >> 8u; break;
-            case 20: lv = ti7; vec = INTC_VCRA >> 8u; break;
-            case 21: lv = ti7; vec = INTC_VCRA; break;
-            case 22: lv = ti7; vec = INTC_VCRB >> 8u; break;
-            case 23: lv = ti7; vec = INTC_VCRB; break;
-            case 24: lv = ti6; vec = INTC_VCRC >> 8u; break;
-            case 25: lv = ti6; vec = INTC_VCRC; break;
-            case 26: lv = ti6; vec = INTC_VCRD >> 8u; break;
-            case 27: lv = ti1; vec = INTC_VCRWDT; break;
-            }
+    const SH_ONCHIP_SOURCE* candidate = nullptr;
+    if (i1 & isr1::ON_CHIP) {
+        for (const SH_ONCHIP_SOURCE& s : sh_onchip_sources) {
+            if (!(i1 & s.request)) continue;
+            const uint32_t lv = this->*s.level;
             if (lv > level) {
-                candidate = bit;
+                candidate = &s;
                 level = lv;
-                cand_vector = vec & 0x7F;
             }
         }
     }
 
-    if (master && ((i2 & 0x3FFEu) || (i3 & 0xFFFF0000u))) {
+    const uint32_t above = level < 15 ? level : 15;
+    if (master && ((i2 & kAbove.isr2[above]) || (i3 & kAbove.isr3[above]))) {
         for (const Source& s : kExternal) {
-            uint32_t word = s.word == 2 ? i2 : i3;
-            if (!(word & (1u << s.bit)) || s.level <= level) continue;
-            uint32_t vector = s.word == 2 ? 0x40u + s.bit : 0x50u + (s.bit - 16u);
-            accept(VBR + vector * 4, s.level);
-            (s.word == 2 ? ISR2 : ISR3).fetch_and(~(1u << s.bit));
+            if (!((s.external ? i3 : i2) & s.request) || s.level <= level) continue;
+            accept(VBR + s.vector * 4, s.level);
+            (s.external ? ISR3 : ISR2).fetch_and(~s.request);
             return 0xFF;
         }
     }
 
-    if (candidate < 0) return 0;
-    accept(VBR + cand_vector * 4, level);
-    ISR1.fetch_and(~(1u << candidate));
+    if (!candidate) return 0;
+    accept(VBR + (candidate->vector(*this) & 0x7F) * 4, level);
+    ISR1.fetch_and(~candidate->request);
     return 0xFF;
 }

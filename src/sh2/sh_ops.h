@@ -53,8 +53,8 @@ extern const SH_ROW sh_rows[];
 extern const unsigned sh_row_count;
 void sh_build_optab();  // idempotent; the first SH::init calls it
 
-inline void sh_set_t(SH& s, bool t) { s.SR = (s.SR & ~1u) | uint32_t(t); }
-inline uint32_t sh_t(const SH& s) { return s.SR & 1u; }
+inline void sh_set_t(SH& s, bool t) { s.SR = (s.SR & ~sh_sr::T) | uint32_t(t); }
+inline uint32_t sh_t(const SH& s) { return s.SR & sh_sr::T; }
 
 #define SH_HANDLER(name) void name(SH& sh, [[maybe_unused]] const SH_OP& op)
 

@@ -7,7 +7,7 @@ void SMPC::pad_header() {
     mem[OREG + 4].store(0xF1);
     mem[OREG + 1].store(0x02);
     mem[OREG + 5].store(0x02);
-    mem[SR].store(static_cast<uint8_t>(0xC0 | (VCF.load() & 0x10)));
+    mem[SR].store(static_cast<uint8_t>(0xC0 | (VCF.load() & VCF_RESET_BUTTON)));
 }
 
 // Both ports carry the same pad bytes; a failed device read shows nothing pressed.

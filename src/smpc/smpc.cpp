@@ -2,10 +2,11 @@
 
 #include <cstdio>
 
-#include "host/shared_word.h"
+#include "bus/switch_word.h"
 #include "host/clock.h"
 #include "host/console.h"
 #include "host/profile.h"
+#include "host/shared_word.h"
 #include "m68k/mc68k.h"
 #include "sh2/sh.h"
 
@@ -13,16 +14,23 @@ SMPC smpc;
 
 namespace {
 
-constexpr uint16_t TRACE = 0x0080;
-
 uint8_t bcd(unsigned x) { return static_cast<uint8_t>((x / 10) * 16 + x % 10); }
 
-// Console line of each handled command that takes no argument.
-struct CommandLine {
-    uint8_t code;
+// A console line by its byte: a command code, a register address.
+struct ByteLine {
+    uint8_t key;
     const char* line;
 };
-constexpr CommandLine command_lines[] = {
+
+template <size_t N>
+const char* line_of(const ByteLine (&table)[N], uint32_t key) {
+    for (const ByteLine& l : table)
+        if (l.key == key) return l.line;
+    return nullptr;
+}
+
+// The line of each handled command that takes no argument.
+constexpr ByteLine command_lines[] = {
     {0x00, "0x00 - Master SH2 ON\n"},      {0x01, "0x01 - Master SH2 OFF\n"},
     {0x02, "0x02 - Slave SH2 ON\n"},       {0x03, "0x03 - Slave SH2 OFF\n"},
     {0x07, "0x07 - Sound OFF\n"},          {0x08, "0x08 - CD ON\n"},
@@ -33,11 +41,12 @@ constexpr CommandLine command_lines[] = {
     {0x1A, "0x1a - Hot reset disable\n"},
 };
 
-const char* command_line(uint8_t code) {
-    for (const auto& c : command_lines)
-        if (c.code == code) return c.line;
-    return nullptr;
-}
+// The named registers whose write stores the byte and prints its line with the byte.
+constexpr ByteLine write_lines[] = {
+    {0x63, "\tSMPC_STATUS_FLUG < %02X\n"}, {0x79, "\tSMPC_DDRA < %02X\n"},
+    {0x7B, "\tSMPC_DDRB < %02X\n"},        {0x7D, "\tSMPC_IOSEL < %02X\n"},
+    {0x7F, "\tSMPC_EXLE < %02X\n"},
+};
 
 // Sets and clears bits of the system flags in one change of the word.
 void vcf_change(uint32_t set, uint32_t clear) {
@@ -49,12 +58,12 @@ void vcf_change(uint32_t set, uint32_t clear) {
 void SMPC::init() {
     for (auto& m : mem) m.store(0);
     VSR.store(0);
-    VCF.store(0x400B0001u);
+    VCF.store(VCF_MASTER_ON | VCF_SOUND_OFF | VCF_SYSTEM_RESET | VCF_NMI | VCF_CD_OFF);
     area_code = static_cast<uint8_t>(profile_get_int("system", "area_code", 1, szInifilePath));
     static const char* const smem_keys[4] = {"smem1", "smem2", "smem3", "smem4"};
     for (int i = 0; i < 4; ++i)
         SMEM[i].store(static_cast<uint8_t>(profile_get_int("system", smem_keys[i], 0, szInifilePath)));
-    if (profile_get_int("system", "set_timer", 0, szInifilePath) != 0) VCF.fetch_or(0x8000u);
+    if (profile_get_int("system", "set_timer", 0, szInifilePath) != 0) VCF.fetch_or(VCF_CLOCK_SET);
     test = 0xFF;
 }
 
@@ -66,7 +75,7 @@ void SMPC::free() {
         std::snprintf(text, sizeof text, "%2d", SMEM[i].load());
         ok &= profile_write_string("system", smem_keys[i], text, szInifilePath);
     }
-    ok &= profile_write_string("system", "set_timer", (VCF.load() & 0x8000u) ? "1" : "0", szInifilePath);
+    ok &= profile_write_string("system", "set_timer", (VCF.load() & VCF_CLOCK_SET) ? "1" : "0", szInifilePath);
     if (!ok) con.print("<Caution> SMPC keys not written to %s\n", szInifilePath.c_str());
 }
 
@@ -77,7 +86,7 @@ uint8_t SMPC::read1(int, uint32_t addr, uint16_t vsr) {
         return mem[SR].load();
     case 0x63: {
         uint8_t v = mem[STATUS_FLAG].load();
-        if (vsr & TRACE) con.print("\tSMPC_STATUS_FLUG > %02X\n", v);
+        if (vsr & vsr::DEVICE_TRACE) con.print("\tSMPC_STATUS_FLUG > %02X\n", v);
         return v;
     }
     case 0x75:
@@ -91,30 +100,29 @@ uint8_t SMPC::read1(int, uint32_t addr, uint16_t vsr) {
     }
     uint8_t v = mem[a >> 1].load();
     if (a < 0x21 || a > 0x5F) {
-        if (vsr & TRACE) con.print("\tSMPC_unknown(%02X) > %02X\n", static_cast<unsigned>(a), v);
+        if (vsr & vsr::DEVICE_TRACE) con.print("\tSMPC_unknown(%02X) > %02X\n", static_cast<unsigned>(a), v);
     }
     return v;
 }
 
 void SMPC::write1(int, uint32_t addr, uint8_t d, uint16_t vsr) {
+    const bool trace = vsr & vsr::DEVICE_TRACE;
     uint32_t a = addr & 0xFF;
     switch (a) {
     case 0x01:
         mem[IREG].store(d);
         if (d == 0x40) {
-            VSR.fetch_and(0x0FFFFFF0u);  // break: idle, nothing wanted
+            VSR.fetch_and(~IB_REQUEST);  // break: idle, nothing wanted
         } else {
-            // Continue: only a report waiting for it (state 2) moves on.
-            word::update(VSR, [](uint32_t v) { return (v & 0xF) == 2 ? (v & ~0xFu) | 3 : v; });
+            // Continue: only a report waiting for it moves on.
+            word::update(VSR, [](uint32_t v) {
+                return (v & IB_STATE) == IB_WAITING ? (v & ~IB_STATE) | IB_CONTINUED : v;
+            });
         }
         return;
     case 0x1F:
         mem[COMREG].store(d);
         command(d, vsr);
-        return;
-    case 0x63:
-        mem[STATUS_FLAG].store(d);
-        if (vsr & TRACE) con.print("\tSMPC_STATUS_FLUG < %02X\n", d);
         return;
     case 0x75:
         if (mem[DDRA].load() == 1) mem[PDR1].store(d);
@@ -122,43 +130,33 @@ void SMPC::write1(int, uint32_t addr, uint8_t d, uint16_t vsr) {
     case 0x77:
         if (mem[DDRB].load() == 1) mem[PDR2].store(d);
         return;
-    case 0x79:
-        mem[DDRA].store(d & 1);
-        if (vsr & TRACE) con.print("\tSMPC_DDRA < %02X\n", d);
-        return;
-    case 0x7B:
-        mem[DDRB].store(d & 1);
-        if (vsr & TRACE) con.print("\tSMPC_DDRB < %02X\n", d);
-        return;
-    case 0x7D:
-        mem[IOSEL].store(d);
-        if (vsr & TRACE) con.print("\tSMPC_IOSEL < %02X\n", d);
-        return;
-    case 0x7F:
-        mem[EXLE].store(d);
-        if (vsr & TRACE) con.print("\tSMPC_EXLE < %02X\n", d);
-        return;
     default:
         break;
     }
+    if (const char* line = line_of(write_lines, a)) {
+        const bool direction = (a >> 1) == DDRA || (a >> 1) == DDRB;  // only bit 0 is kept
+        mem[a >> 1].store(direction ? d & 1 : d);
+        if (trace) con.print(line, d);
+        return;
+    }
     mem[a >> 1].store(d);
     if (a == 0x00 || (a >= 0x02 && a <= 0x0D)) return;  // input registers: no continue or break
-    if (vsr & TRACE) con.print("\tSMPC_unknown(%02X) < %02X\n", static_cast<unsigned>(a), d);
+    if (trace) con.print("\tSMPC_unknown(%02X) < %02X\n", static_cast<unsigned>(a), d);
 }
 
 void SMPC::command(uint8_t code, uint16_t vsr) {
-    const bool trace = vsr & TRACE;
+    const bool trace = vsr & vsr::DEVICE_TRACE;
     if (code == 0x10) {  // interrupt-back
         uint8_t i0 = mem[IREG + 0].load(), i1 = mem[IREG + 1].load(), i2 = mem[IREG + 2].load();
         if (trace) {
             con.print("0x10 - Intrupt Back ");
             con.print("(%02X,%02X,%02X)\n", i0, i1, i2);
         }
-        uint32_t wanted = (i0 ? 0x10000000u : 0) | ((i1 & 0x08) ? 0x20000000u : 0);
-        word::update(VSR, [=](uint32_t v) { return (v & 0x0FFFFFF0u) | 1 | wanted; });
+        uint32_t wanted = (i0 ? IB_STATUS : 0) | ((i1 & 0x08) ? IB_PAD : 0);
+        word::update(VSR, [=](uint32_t v) { return (v & ~IB_REQUEST) | IB_ISSUED | wanted; });
         return;
     }
-    const char* line = command_line(code);
+    const char* line = line_of(command_lines, code);
     if (code == 0x06) {
         if (trace) con.print("0x06 - Sound ON PC=%08X\n", static_cast<uint32_t>(word::load(sh2a.PC)));
     } else if (!line) {
@@ -169,62 +167,63 @@ void SMPC::command(uint8_t code, uint16_t vsr) {
     }
     mem[OREG + 31].store(code);
     mem[STATUS_FLAG].store(0);
+    constexpr uint16_t run = vsr::CPU_ACTIVE;
     switch (code) {
-    case 0x00: vcf_change(0x1, 0); break;
-    case 0x01: vcf_change(0, 0x1); break;  // the master keeps running
+    case 0x00: vcf_change(VCF_MASTER_ON, 0); break;
+    case 0x01: vcf_change(0, VCF_MASTER_ON); break;  // the master keeps running
     case 0x02:
-        vcf_change(0x2, 0);
+        vcf_change(VCF_SLAVE_ON, 0);
         sh2b.i_por();  // taken by the slave's own thread before its next instruction
         word::store(sh2b.TTC, SH::TTC_FREE);
-        word::fetch_or(sh2b.VSR, SH::VSR_ACTIVE);
+        word::fetch_or(sh2b.VSR, run);
         sh2b.control_changed();  // a stopped slave wakes at once
         break;
     case 0x03:
-        vcf_change(0, 0x2);
-        word::fetch_and(sh2b.VSR, static_cast<uint16_t>(~SH::VSR_ACTIVE));
+        vcf_change(0, VCF_SLAVE_ON);
+        word::fetch_and(sh2b.VSR, static_cast<uint16_t>(~run));
         break;
     case 0x06:
-        vcf_change(0x4, 0x10000);
+        vcf_change(VCF_SOUND_ON, VCF_SOUND_OFF);
         m68k.i_rst();
-        word::store(m68k.TTC, 0xFFFFFFFFu);
-        word::fetch_or(m68k.VSR, 0x4000);
+        word::store(m68k.TTC, MC68K::TTC_FREE);
+        word::fetch_or(m68k.VSR, run);
         break;
     case 0x07:
-        vcf_change(0x10000, 0x4);
-        word::fetch_and(m68k.VSR, static_cast<uint16_t>(~0x4000u));
+        vcf_change(VCF_SOUND_OFF, VCF_SOUND_ON);
+        word::fetch_and(m68k.VSR, static_cast<uint16_t>(~run));
         break;
-    case 0x08: vcf_change(0x8, 0x40000000u); break;
-    case 0x09: vcf_change(0x40000000u, 0x8); break;
+    case 0x08: vcf_change(VCF_CD_ON, VCF_CD_OFF); break;
+    case 0x09: vcf_change(VCF_CD_OFF, VCF_CD_ON); break;
     case 0x0D:
-        vcf_change(0x20000, 0);
-        word::fetch_or(sh2a.ISR1, 0x80000000u);
+        vcf_change(VCF_SYSTEM_RESET, 0);
+        word::fetch_or(sh2a.ISR1, isr1::POWER_ON_RESET);
         break;
     case 0x0E:
-        vcf_change(0, 0x400000);
-        word::fetch_or(sh2a.ISR1, 0x1u);
+        vcf_change(0, VCF_CLOCK_28MHZ);
+        word::fetch_or(sh2a.ISR1, isr1::NMI);
         break;
     case 0x0F:
-        vcf_change(0x400000, 0);
-        word::fetch_or(sh2a.ISR1, 0x1u);
+        vcf_change(VCF_CLOCK_28MHZ, 0);
+        word::fetch_or(sh2a.ISR1, isr1::NMI);
         break;
-    case 0x16: vcf_change(0x8000, 0); break;  // the host clock is not changed
+    case 0x16: vcf_change(VCF_CLOCK_SET, 0); break;  // the host clock is not changed
     case 0x17:
         for (int i = 0; i < 4; ++i) SMEM[i].store(mem[IREG + i].load());
         break;
     case 0x18:
-        word::fetch_or(sh2a.ISR1, 0x1u);
-        word::fetch_or(sh2b.ISR1, 0x1u);
-        vcf_change(0x80000, 0);
+        word::fetch_or(sh2a.ISR1, isr1::NMI);
+        word::fetch_or(sh2b.ISR1, isr1::NMI);
+        vcf_change(VCF_NMI, 0);
         break;
-    case 0x19: vcf_change(0x4000, 0); break;
-    case 0x1A: vcf_change(0, 0x4000); break;
+    case 0x19: vcf_change(VCF_HOT_RESET, 0); break;
+    case 0x1A: vcf_change(0, VCF_HOT_RESET); break;
     default: break;
     }
 }
 
 void SMPC::set_smpc_status(uint8_t remain) {
     uint32_t vcf = VCF.load();
-    mem[SR].store(static_cast<uint8_t>((remain ? 0x60 : 0x40) | (vcf & 0x10)));
+    mem[SR].store(static_cast<uint8_t>((remain ? 0x60 : 0x40) | (vcf & VCF_RESET_BUTTON)));
     HostTime t = clock_local_time();
     const uint8_t out[16] = {
         static_cast<uint8_t>((vcf >> 8) & 0xC0),

@@ -16,9 +16,35 @@ public:
     uint8_t area_code = 1;              // area code of the status report (ini)
     std::atomic<uint8_t> SMEM[4] = {};  // SMPC memory (ini; command 0x17; status report)
     std::atomic<uint8_t> mem[128] = {}; // register image
-    std::atomic<uint32_t> VCF{0};       // system flags
-    std::atomic<uint32_t> VSR{0};       // interrupt-back state: bits 0-3 state, 28 status wanted, 29 pad wanted
+    std::atomic<uint32_t> VCF{0};       // system flags (VCF_*)
+    std::atomic<uint32_t> VSR{0};       // interrupt-back state (IB_*)
     uint8_t test = 0xFF;                // what the port data registers read as
+
+    // VCF: the system flags, shown by the status report and the status register.
+    static constexpr uint32_t VCF_MASTER_ON = 1u << 0;
+    static constexpr uint32_t VCF_SLAVE_ON = 1u << 1;
+    static constexpr uint32_t VCF_SOUND_ON = 1u << 2;
+    static constexpr uint32_t VCF_CD_ON = 1u << 3;
+    static constexpr uint32_t VCF_RESET_BUTTON = 1u << 4;  // the menu's reset button was pressed
+    static constexpr uint32_t VCF_HOT_RESET = 1u << 14;    // hot reset enabled
+    static constexpr uint32_t VCF_CLOCK_SET = 1u << 15;    // kept in the ini file
+    static constexpr uint32_t VCF_SOUND_OFF = 1u << 16;
+    static constexpr uint32_t VCF_SYSTEM_RESET = 1u << 17;
+    static constexpr uint32_t VCF_NMI = 1u << 19;
+    static constexpr uint32_t VCF_CLOCK_28MHZ = 1u << 22;
+    static constexpr uint32_t VCF_CD_OFF = 1u << 30;
+
+    // VSR: the interrupt-back exchange between the SH-2 and the time base, which
+    // delivers the wanted reports at the end of an SMPC period.
+    static constexpr uint32_t IB_STATE = 0xF;  // bits 0-3
+    static constexpr uint32_t IB_IDLE = 0;
+    static constexpr uint32_t IB_ISSUED = 1;      // command 0x10 written
+    static constexpr uint32_t IB_WAITING = 2;     // status delivered, the pad report waits for the continue
+    static constexpr uint32_t IB_CONTINUED = 3;   // continue written
+    static constexpr uint32_t IB_STATUS = 1u << 28;  // status report wanted
+    static constexpr uint32_t IB_PAD = 1u << 29;     // pad report wanted
+    static constexpr uint32_t IB_WANTED = 0xF0000000;  // the reports wanted, as the time base reads them
+    static constexpr uint32_t IB_REQUEST = IB_WANTED | IB_STATE;
 
     // Entries of `mem`.
     static constexpr int IREG = 0;          // input registers 0-6

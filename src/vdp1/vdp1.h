@@ -27,9 +27,10 @@ public:
     int32_t sclip_x = 0, sclip_y = 0;
     int32_t uclip_sx = 0, uclip_sy = 0, uclip_ex = 0, uclip_ey = 0;
     int32_t raxis_x = 0, raxis_y = 0;
-    // Plot mode: bit 0 Auto (walk the command table every frame), bit 3 Manual (once;
-    // the display thread clears it after that walk).
+    // Plot mode: Auto (walk the command table every frame), Manual (once; the display
+    // thread clears it after that walk).
     std::atomic<uint32_t> VSR{0};
+    static constexpr uint32_t PLOT_AUTO = 0x1, PLOT_MANUAL = 0x8, PLOT_BITS = 0xF;
 
     // The walk lock: held by every walk, so the display thread's walk and the menu's
     // never run at once. It is recursive, so the display thread may also hold it around
@@ -47,7 +48,6 @@ public:
     static constexpr uint64_t PIXEL_BUDGET = 64ull * 704 * 512;
     static constexpr uint32_t TABLE_END = 0x80000;  // the table lies below this address
     static constexpr uint32_t VRAM_MASK = 0xFFFFF;  // the block is 1 MB
-    static constexpr unsigned SPRITE_END_SOURCE = 13;  // SCU source of the sprite-end request
 
     void init();
 

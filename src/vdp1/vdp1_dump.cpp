@@ -1,13 +1,12 @@
 // VDP1 command dumps: one record with every field decoded, and a short list of the
 // whole table following its jumps.
 #include "host/console.h"
-#include "sh2/sh.h"
+#include "scu/scu.h"
 #include "vdp1/vdp1.h"
 
 namespace {
 
 constexpr uint32_t kRecordMask = 0x7FFE0;
-constexpr uint32_t kSpriteEndBit = 1u << VDP1::SPRITE_END_SOURCE;
 
 constexpr const char* kJumpNames[8] = {"J_next", "J_asgn", "J_call", "J_ret ", "s_next", "s_asgn", "s_call", "s_ret "};
 constexpr const char* kDirNames[4] = {"--", "-H", "V-", "VH"};
@@ -146,7 +145,7 @@ void VDP1::disp_status() {
                 break;
             case 0x80:
                 con.print("Draw end command\n");
-                sh2a.ISR2.fetch_or(kSpriteEndBit);  // the list's end raises it whatever the mask
+                scu.raise_unmasked(scu_source::SPRITE_DRAW_END);  // the list's end raises it whatever the mask
                 return;
             default: con.print("N/A\n"); break;
             }

@@ -1,15 +1,13 @@
 // VDP1 register file: the register writes and reads of the SH-2s, the frame buffer
 // window, with their trace lines (bit 7 of the accessing processor's switch word).
 #include "bus/memory.h"
+#include "bus/switch_word.h"
 #include "host/console.h"
 #include "vdp1/vdp1.h"
 
 VDP1 vdp1;
 
 namespace {
-
-constexpr uint16_t kTrace = 0x80;
-constexpr uint32_t kPlotAuto = 0x1, kPlotManual = 0x8, kPlotBits = 0xF;
 
 // Word indexes 3-5: one line each, the written value after the name.
 constexpr const char* kPlainLines[] = {
@@ -48,7 +46,7 @@ void VDP1::init() {
 }
 
 void VDP1::write2(uint32_t index, uint16_t data, uint16_t vsr) {
-    const bool trace = vsr & kTrace;
+    const bool trace = vsr & vsr::DEVICE_TRACE;
     switch (index) {
     case 0:
         if (trace) {
@@ -65,9 +63,9 @@ void VDP1::write2(uint32_t index, uint16_t data, uint16_t vsr) {
             con.print("%s", kPlotModeLines[data & 3]);
         }
         switch (data & 3) {
-        case 1: VSR.fetch_or(kPlotManual); break;
-        case 2: VSR.fetch_or(kPlotAuto); break;
-        default: VSR.fetch_and(~kPlotBits); break;
+        case 1: VSR.fetch_or(PLOT_MANUAL); break;
+        case 2: VSR.fetch_or(PLOT_AUTO); break;
+        default: VSR.fetch_and(~PLOT_BITS); break;
         }
         break;
     case 3:
@@ -86,7 +84,7 @@ void VDP1::write2(uint32_t index, uint16_t data, uint16_t vsr) {
 }
 
 uint16_t VDP1::read2(uint32_t index, uint16_t vsr) {
-    const bool trace = vsr & kTrace;
+    const bool trace = vsr & vsr::DEVICE_TRACE;
     if (index == 8) {
         // End status: the line shows FFFF, the value read is 3 (drawing ended, both
         // frames done).
@@ -98,5 +96,5 @@ uint16_t VDP1::read2(uint32_t index, uint16_t vsr) {
 }
 
 void VDP1::frame_write2(uint32_t addr, uint16_t data, uint16_t vsr) {
-    if (vsr & kTrace) con.print("\tVDP1_FRAME_BUFFER(%05X) < %04X\n", unsigned(addr), unsigned(data));
+    if (vsr & vsr::DEVICE_TRACE) con.print("\tVDP1_FRAME_BUFFER(%05X) < %04X\n", unsigned(addr), unsigned(data));
 }

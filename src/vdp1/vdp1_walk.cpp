@@ -292,5 +292,5 @@ void VDP1::command_exec() {
         }
     }
     end_copy();
-    scu.raise(SPRITE_END_SOURCE);
+    scu.raise(scu_source::SPRITE_DRAW_END);
 }

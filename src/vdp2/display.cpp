@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "bus/switch_word.h"
 #include "frame/frame_probe.h"
 #include "frame/rti.h"
 #include "host/surfaces.h"
@@ -10,10 +11,6 @@
 #include "vdp1/vdp1.h"
 
 namespace {
-
-constexpr uint16_t kFrameReady = 0x8000;
-constexpr uint32_t kSpriteSwitch = 1u << 20;
-constexpr uint32_t kPlotAuto = 0x1, kPlotManual = 0x8;
 
 void default_layer(void*, int layer) { vdp2.draw_layer(layer); }
 void default_sprites(void*) { vdp1.command_exec(); }
@@ -59,17 +56,17 @@ void compose_frame(const FRAME_DRAWER* drawer) {
 
     for (uint8_t a = 1; a <= 7; ++a) {
         for (int n : kOrder) {
-            if (prio[n] == a && (vdp2.VSR.load() & (1u << (29 - n)))) {
+            if (prio[n] == a && (vdp2.VSR.load() & VDP2::layer_switch(n))) {
                 drawer->layer(drawer->ctx, n);
                 prio[n] = 0;
             }
         }
-        if (sprite_prio == a && (vdp2.VSR.load() & kSpriteSwitch) && (vdp1.VSR.load() & kPlotManual)) {
+        if (sprite_prio == a && (vdp2.VSR.load() & VDP2::SPRITE_SWITCH) && (vdp1.VSR.load() & VDP1::PLOT_MANUAL)) {
             drawer->sprites(drawer->ctx);
             sprite_prio = 0;
-            vdp1.VSR.fetch_and(~kPlotManual);
+            vdp1.VSR.fetch_and(~VDP1::PLOT_MANUAL);
         }
-        if (sprite_prio == a && (vdp2.VSR.load() & kSpriteSwitch) && (vdp1.VSR.load() & kPlotAuto)) {
+        if (sprite_prio == a && (vdp2.VSR.load() & VDP2::SPRITE_SWITCH) && (vdp1.VSR.load() & VDP1::PLOT_AUTO)) {
             drawer->sprites(drawer->ctx);
             sprite_prio = 0;
         }
@@ -84,7 +81,7 @@ void compose_frame(const FRAME_DRAWER* drawer) {
 
 void w1_vdp2dds() {
     while (!stop_requested(ROLE_DRAWDDS)) {
-        if (!(rti.VSR.load() & kFrameReady)) {
+        if (!(rti.VSR.load() & vsr::FRAME_READY)) {
             if (thread_pause(ROLE_DRAWDDS, 1)) return;
             continue;
         }
@@ -94,7 +91,7 @@ void w1_vdp2dds() {
             compose_frame();
         }
         // A flag set again while the frame was drawn merges with it: clear it only now,
-        // and clear bit 15 alone, leaving the bits other threads change.
-        rti.VSR.fetch_and(uint16_t(~kFrameReady));
+        // and clear the flag alone, leaving the bits other threads change.
+        rti.VSR.fetch_and(uint16_t(~vsr::FRAME_READY));
     }
 }

@@ -8,7 +8,6 @@ namespace {
 struct DUMP_LAYER {
     const char* label;
     uint8_t enable_bit;                     // register 0x20
-    uint8_t switch_bit;                     // VSR
     uint8_t pri_reg, pri_shift;
     uint8_t bmp_reg, bmp_bit;               // bmp_bit 0xFF: no bitmap mode
     uint8_t plsz_shift;                     // register 0x3A
@@ -30,12 +29,12 @@ const char* const kCc2[2] = {"4p ", "8p "};
 constexpr uint8_t W(int offset) { return uint8_t(offset / 2); }
 
 const DUMP_LAYER kDump[LAYER_COUNT] = {
-    {"v2 NBG0 ", 0, 29, W(0xF8), 0, W(0x28), 1, 0, W(0x30), W(0x28), 0, W(0x28), 4, 7, kCc5, kCc5Bmp, 2, 3, W(0x40), 2, W(0x3C), 0},
-    {"v3 NBG1 ", 1, 28, W(0xF8), 8, W(0x28), 9, 2, W(0x32), W(0x28), 8, W(0x28), 12, 3, kCc4, kCc4, 10, 3, W(0x44), 2, W(0x3C), 4},
-    {"v4 NBG2 ", 2, 27, W(0xFA), 0, 0, 0xFF, 4, W(0x34), W(0x2A), 0, W(0x2A), 1, 1, kCc2, kCc2, 0, 0, W(0x48), 2, W(0x3C), 8},
-    {"v5 NBG3 ", 3, 26, W(0xFA), 8, 0, 0xFF, 6, W(0x36), W(0x2A), 4, W(0x2A), 5, 1, kCc2, kCc2, 0, 0, W(0x4C), 2, W(0x3C), 12},
-    {"v6 RBG0 ", 4, 25, W(0xFC), 0, W(0x2A), 9, 8, W(0x38), W(0x2A), 8, W(0x2A), 12, 7, kCc5, kCc5, 10, 1, W(0x50), 8, W(0x3E), 0},
-    {"v7 RBG1 ", 5, 24, W(0xF8), 0, 0, 0xFF, 12, W(0x30), W(0x28), 0, W(0x28), 4, 7, kCc5, kCc5, 0, 0, W(0x60), 8, W(0x3E), 4},
+    {"v2 NBG0 ", 0, W(0xF8), 0, W(0x28), 1, 0, W(0x30), W(0x28), 0, W(0x28), 4, 7, kCc5, kCc5Bmp, 2, 3, W(0x40), 2, W(0x3C), 0},
+    {"v3 NBG1 ", 1, W(0xF8), 8, W(0x28), 9, 2, W(0x32), W(0x28), 8, W(0x28), 12, 3, kCc4, kCc4, 10, 3, W(0x44), 2, W(0x3C), 4},
+    {"v4 NBG2 ", 2, W(0xFA), 0, 0, 0xFF, 4, W(0x34), W(0x2A), 0, W(0x2A), 1, 1, kCc2, kCc2, 0, 0, W(0x48), 2, W(0x3C), 8},
+    {"v5 NBG3 ", 3, W(0xFA), 8, 0, 0xFF, 6, W(0x36), W(0x2A), 4, W(0x2A), 5, 1, kCc2, kCc2, 0, 0, W(0x4C), 2, W(0x3C), 12},
+    {"v6 RBG0 ", 4, W(0xFC), 0, W(0x2A), 9, 8, W(0x38), W(0x2A), 8, W(0x2A), 12, 7, kCc5, kCc5, 10, 1, W(0x50), 8, W(0x3E), 0},
+    {"v7 RBG1 ", 5, W(0xF8), 0, 0, 0xFF, 12, W(0x30), W(0x28), 0, W(0x28), 4, 7, kCc5, kCc5, 0, 0, W(0x60), 8, W(0x3E), 4},
 };
 
 const char* const kPlaneSize[4] = {"Plane(1x1y) ", "Plane(2x1y) ", "N/A ", "Plane(2x2y) "};
@@ -53,10 +52,11 @@ const char* const kPlanePiece[16] = {
 
 void VDP2::disp_status() {
     auto f = [this](int r, int shift, uint32_t mask) { return (uint32_t(reg[r].load()) >> shift) & mask; };
-    for (const DUMP_LAYER& d : kDump) {
+    for (int layer = 0; layer < LAYER_COUNT; ++layer) {
+        const DUMP_LAYER& d = kDump[layer];
         con.print("%s", d.label);
         con.print(f(0x20 / 2, d.enable_bit, 1) ? "o " : "x ");
-        con.print((VSR.load() >> d.switch_bit) & 1 ? "o " : "x ");
+        con.print(VSR.load() & layer_switch(layer) ? "o " : "x ");
         const int pri = int(f(d.pri_reg, d.pri_shift, 7));
         bool bitmap = false;
         if (d.bmp_bit == 0xFF) {
@@ -93,5 +93,5 @@ void VDP2::disp_status() {
         }
     }
     con.print("vb SPRI   ");
-    con.print((VSR.load() >> 20) & 1 ? "o \n" : "x \n");
+    con.print(VSR.load() & SPRITE_SWITCH ? "o \n" : "x \n");
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "bus/memory.h"
+#include "bus/switch_word.h"
 #include "host/console.h"
 #include "host/surfaces.h"
 #include "host/window.h"
@@ -12,7 +13,7 @@ VDP2 vdp2;
 
 namespace {
 constexpr uint32_t kRegWords = 144;
-constexpr uint32_t kTvMode = 0x00 / 2, kStatus = 0x04 / 2, kReg06 = 0x06 / 2, kReg08 = 0x08 / 2,
+constexpr uint32_t kTvMode = 0x00 / 2, kStatus = VDP2::STATUS, kReg06 = 0x06 / 2, kReg08 = 0x08 / 2,
                    kReg0A = 0x0A / 2, kCramControl = 0x0E / 2;
 
 // Screen width by TV mode bits 0-1, height by bits 8-9.
@@ -27,7 +28,7 @@ void VDP2::init() {
     std::memset(cram, 0, sizeof cram);
     for (uint32_t e = 0; e < 4096; ++e) set_colour(e);
     font_size_x = font_size_y = 0;
-    VSR.store(0xFFF00000);
+    VSR.store(SWITCHES_AT_START);
     std::atomic_ref<uint16_t>(SMX[0].size_x).store(320);
     std::atomic_ref<uint16_t>(SMX[0].size_y).store(224);
     screen.store(320 | 224u << 16);
@@ -44,7 +45,7 @@ uint32_t VDP2::read4(uint32_t addr, uint16_t vsr) {
     uint32_t hi = addr < kRegWords ? reg[addr].load() : 0;
     uint32_t lo = addr + 1 < kRegWords ? reg[addr + 1].load() : 0;
     uint32_t v = hi << 16 | lo;
-    if (vsr & 0x80) con.print("\tVDP2_REG[%03X] > %08X\n", unsigned(addr * 2), v);
+    if (vsr & vsr::DEVICE_TRACE) con.print("\tVDP2_REG[%03X] > %08X\n", unsigned(addr * 2), v);
     return v;
 }
 
@@ -76,8 +77,9 @@ void VDP2::write2(uint32_t addr, uint16_t data, uint16_t) {
 }
 
 void VDP2::write4(uint32_t addr, uint32_t data, uint16_t vsr) {
-    write2(addr, uint16_t(data >> 16), vsr & 0xFF7F);
-    write2(addr + 1, uint16_t(data), vsr & 0xFF7F);  // past the last word: dropped
+    const uint16_t quiet = uint16_t(vsr & ~vsr::DEVICE_TRACE);
+    write2(addr, uint16_t(data >> 16), quiet);
+    write2(addr + 1, uint16_t(data), quiet);  // past the last word: dropped
 }
 
 void VDP2::set_screen(uint16_t d) {

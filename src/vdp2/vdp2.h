@@ -48,6 +48,10 @@ extern const LAYER_INFO kLayerInfo[LAYER_COUNT];
 class VDP2 {
 public:
     std::atomic<uint16_t> reg[144];
+    // The status register, word 2 (bus address 0x25F80004); the time base's video
+    // timing sets and clears its bit 3.
+    static constexpr uint32_t STATUS = 0x04 / 2;
+    static constexpr uint16_t STATUS_VIDEO_TIMING = 0x0008;
     uint8_t* VRAM = nullptr;
     uint8_t palc[4096][3];   // colour table: red, green, blue
     uint16_t cram[4096];     // raw colour RAM words
@@ -55,6 +59,9 @@ public:
     // Layer display switches: bit 29 NBG0, 28 NBG1, 27 NBG2, 26 NBG3, 25 RBG0, 24 RBG1,
     // 20 the sprite layer.
     std::atomic<uint32_t> VSR{0};
+    static constexpr uint32_t layer_switch(int layer) { return 1u << (29 - layer); }
+    static constexpr uint32_t SPRITE_SWITCH = 1u << 20;
+    static constexpr uint32_t SWITCHES_AT_START = 0xFFF00000;  // bits 20-31: all on
 
     // The colour table as surface pixels (dd_pixel of each palc entry), kept beside palc.
     uint32_t pal32[4096];

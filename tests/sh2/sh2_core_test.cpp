@@ -54,7 +54,7 @@ protected:
     // thousand steps.
     static bool run_on_thread(SH& s, std::thread& t) {
         t = std::thread([&s] { s.main_loop(); });
-        s.VSR.fetch_or(SH::VSR_ACTIVE);
+        s.VSR.fetch_or(vsr::CPU_ACTIVE);
         s.control_changed();
         return wait_for([&s] { return s.cycle_time_count.load() > 1000; });
     }
@@ -64,21 +64,17 @@ protected:
 TEST_F(LoopThreadTest, RunsWhileActiveAndResumesWhereItStopped) {
     code({0x7101, 0xAFFD, 0x0009});  // ADD #1,R1; BRA back; NOP
     EXPECT_TRUE(run_on_thread(sh2a, a));
-    sh.VSR.fetch_and(uint16_t(~SH::VSR_ACTIVE));
-    // The loop finishes the step it is in, then parks: from then on the count stands still.
-    const int64_t stopped = settled_count(sh);
-    EXPECT_GE(stopped, 0);
-    stop_loop(ROLE_SH2A, a);
+    sh.VSR.fetch_and(uint16_t(~vsr::CPU_ACTIVE));
+    const int64_t stopped = count_after_switch_off(sh, ROLE_SH2A, a);
     // The registers agree with the count (ADD and BRA+slot steps).
-    EXPECT_EQ(sh.cycle_time_count.load(), stopped);
     EXPECT_EQ(uint64_t(stopped), 2ull * sh.R[1] - (sh.PC == BASE ? 0 : 1));
 
     thread_reset_stops();
     a = std::thread([] { sh2a.main_loop(); });
-    sh.VSR.fetch_or(SH::VSR_ACTIVE);  // started again (no wake: the loop polls the switch too)
+    sh.VSR.fetch_or(vsr::CPU_ACTIVE);  // started again (no wake: the loop polls the switch too)
     EXPECT_TRUE(wait_for([&] { return sh2a.cycle_time_count.load() > stopped + 1000; }));
     stop_loop(ROLE_SH2A, a);
-    EXPECT_NE(sh.VSR.load() & SH::VSR_ACTIVE, 0);
+    EXPECT_NE(sh.VSR.load() & vsr::CPU_ACTIVE, 0);
     EXPECT_EQ(uint64_t(sh.cycle_time_count.load()), 2ull * sh.R[1] - (sh.PC == BASE ? 0 : 1));
 }
 
@@ -138,12 +134,12 @@ TEST_F(LoopThreadTest, SlaveRestartedWhileRunningStartsAtItsResetVectorEachTime)
     s.BPL[0] = RESET_PC;
     b = std::thread([] { sh2b.main_loop(); });
     auto command = [](uint8_t code) { smpc.write1(1, 0x1F, code, 0); };
-    auto parked = [&s] { return !(s.VSR.load(std::memory_order_acquire) & SH::VSR_ACTIVE); };
+    auto parked = [&s] { return !(s.VSR.load(std::memory_order_acquire) & vsr::CPU_ACTIVE); };
 
     // A stopped slave takes the reset before its first instruction. (One step first,
     // so that its loop is surely waiting.)
     s.TTC = 1;
-    s.VSR.fetch_or(SH::VSR_ACTIVE);
+    s.VSR.fetch_or(vsr::CPU_ACTIVE);
     s.control_changed();
     EXPECT_TRUE(wait_for(parked));
     s.PC = ELSEWHERE;
@@ -160,7 +156,7 @@ TEST_F(LoopThreadTest, SlaveRestartedWhileRunningStartsAtItsResetVectorEachTime)
         s.SR = 0;
         const int64_t before = s.cycle_time_count.load();
         s.TTC = SH::TTC_FREE;
-        s.VSR.fetch_or(SH::VSR_ACTIVE);
+        s.VSR.fetch_or(vsr::CPU_ACTIVE);
         s.control_changed();
         if (!wait_for([&] { return s.cycle_time_count.load() > before + 20; })) break;
         command(0x03);  // slave off
@@ -295,6 +291,45 @@ TEST_F(InterruptTest, FixedOrderMaskAndVector) {
         EXPECT_EQ(s.ISR1.load(), c.isr1_after);
         EXPECT_EQ(s.ISR2.load(), c.isr2_after);
         EXPECT_EQ(s.ISR3.load(), c.isr3_after);
+    }
+}
+
+// Each on-chip source alone: its own priority field gives the level and its own
+// vector field (the high or low half of a shared register, bits 0-6) the vector.
+TEST_F(InterruptTest, EachOnChipSourceTakesItsOwnLevelAndVectorFields) {
+    struct Case {
+        int bit;
+        uint32_t vector, level;
+    };
+    const Case cases[] = {
+        {16, 0x21, 5}, {17, 0x22, 4}, {18, 0x23, 4}, {19, 0x24, 3}, {20, 0x26, 7}, {21, 0x27, 7},
+        {22, 0x28, 7}, {23, 0x29, 7}, {24, 0x2A, 6}, {25, 0x2B, 6}, {26, 0x2C, 6}, {27, 0x25, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bit);
+        sh.PC = BASE;
+        sh.R[15] = STACK;
+        sh.VBR = VEC;
+        sh.SR = 0;
+        sh.ti0 = sh.ti4 = sh.ti5 = 15;  // fields of no on-chip source
+        sh.ti1 = 3;
+        sh.ti2 = 4;
+        sh.ti3 = 5;
+        sh.ti6 = 6;
+        sh.ti7 = 7;
+        sh.DIVU_VCRDIV = 0x2100;
+        sh.DMAC_VCRDMA0 = 0x2200;
+        sh.DMAC_VCRDMA1 = 0xA300;  // bit 15 is no part of the vector
+        sh.INTC_VCRWDT = 0xA425;
+        sh.INTC_VCRA = 0x2627;
+        sh.INTC_VCRB = 0x2829;
+        sh.INTC_VCRC = 0x2A2B;
+        sh.INTC_VCRD = 0x2C00;
+        sh.ISR1.store(1u << c.bit);
+        sh.step();
+        EXPECT_EQ(vector(), c.vector);
+        EXPECT_EQ((sh.SR >> 4) & 15, c.level);
+        EXPECT_EQ(sh.ISR1.load(), 0u);
     }
 }
 

@@ -27,13 +27,13 @@ protected:
     // The monitor's go and trace: the budget, then the run switch.
     static void start(SH& s, uint32_t budget) {
         s.TTC = budget;
-        s.VSR.fetch_or(SH::VSR_ACTIVE);
+        s.VSR.fetch_or(vsr::CPU_ACTIVE);
         s.control_changed();
     }
     // The monitor's activity switch (p1, p2).
     static void toggle(SH& s) {
         s.TTC = 1;
-        s.VSR.fetch_xor(SH::VSR_ACTIVE);
+        s.VSR.fetch_xor(vsr::CPU_ACTIVE);
         s.control_changed();
     }
     // One run of the loop on this thread, its console lines captured.
@@ -90,7 +90,7 @@ TEST_F(DebugTest, BudgetRunsExactlyThatManyStepsThenClearsTheRunSwitch) {
 
 TEST_F(DebugTest, StartWithAnEmptyBudgetRunsNothingAndClearsTheRunSwitch) {
     sh.TTC = 0;
-    sh.VSR.fetch_or(SH::VSR_ACTIVE);
+    sh.VSR.fetch_or(vsr::CPU_ACTIVE);
     EXPECT_EQ(sh.run(BOUND), 0u);
     EXPECT_EQ(sh.PC, BASE);
     EXPECT_EQ(sh.VSR.load(), FRESH);
@@ -104,9 +104,9 @@ struct FreeCase {
 
 TEST_F(DebugTest, FreeBudgetIsNeverLoweredAnyOtherCountsDownExactly) {
     const FreeCase cases[] = {
-        {"every switch off", SH::VSR_ACTIVE, 0},
-        {"fresh switches", FRESH | SH::VSR_ACTIVE, 0},
-        {"a breakpoint elsewhere", FRESH | SH::VSR_ACTIVE, BASE + 0x100},
+        {"every switch off", vsr::CPU_ACTIVE, 0},
+        {"fresh switches", FRESH | vsr::CPU_ACTIVE, 0},
+        {"a breakpoint elsewhere", FRESH | vsr::CPU_ACTIVE, BASE + 0x100},
     };
     for (const FreeCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -117,7 +117,7 @@ TEST_F(DebugTest, FreeBudgetIsNeverLoweredAnyOtherCountsDownExactly) {
         EXPECT_EQ(run(sh, 100'000), "");
         EXPECT_EQ(made, 100'000u);
         EXPECT_EQ(sh.TTC.load(), SH::TTC_FREE);
-        EXPECT_TRUE(sh.VSR.load() & SH::VSR_ACTIVE);
+        EXPECT_TRUE(sh.VSR.load() & vsr::CPU_ACTIVE);
         sh.TTC = SH::TTC_FREE - 1;
         EXPECT_EQ(sh.run(10), 10u);
         EXPECT_EQ(sh.TTC.load(), SH::TTC_FREE - 11);
@@ -138,7 +138,7 @@ protected:
     }
     // Whether the processor has stopped itself (budget spent, breakpoint): the loop
     // clears the run switch after its last step, so what it wrote is visible now.
-    static bool stopped() { return !(sh2a.VSR.load(std::memory_order_acquire) & SH::VSR_ACTIVE); }
+    static bool stopped() { return !(sh2a.VSR.load(std::memory_order_acquire) & vsr::CPU_ACTIVE); }
     std::thread loop;
 };
 
@@ -159,10 +159,7 @@ TEST_F(ThreadedDebugTest, TraceRunsNStepsAndTheActivitySwitchSingleStepsAndStops
     ASSERT_TRUE(wait_for([] { return sh2a.cycle_time_count.load() > 10'000; }));
     toggle(sh);
     EXPECT_TRUE(stopped());
-    const int64_t count = settled_count(sh);  // the step under way ends, then the count stands still
-    ASSERT_GE(count, 0);
-    stop_loop(ROLE_SH2A, loop);
-    EXPECT_EQ(sh.cycle_time_count.load(), count);
+    const int64_t count = count_after_switch_off(sh, ROLE_SH2A, loop);
     expect_at(sh, uint64_t(count));
     EXPECT_TRUE(stopped());
 }
@@ -197,7 +194,7 @@ TEST_F(DebugTest, BreakpointStopsBeforeTheInstructionAndGoLeavesIt) {
         start(s, 2);
         EXPECT_EQ(run(s), "");
         expect_at(s, 9);
-        s.VSR.fetch_and(uint16_t(~SH::VSR_BREAK));
+        s.VSR.fetch_and(uint16_t(~vsr::BREAK_POINT));
         start(s, 8);
         EXPECT_EQ(run(s), "");
         EXPECT_EQ(made, 8u);
@@ -241,7 +238,7 @@ TEST_F(DebugTest, FreeSlotNeverMatchesAddressZero) {
 
 TEST_F(DebugTest, ListingLineBeforeEachStepAsTheMonitorListsIt) {
     sh.PC = BASE + 0x02;
-    sh.VSR.fetch_or(SH::VSR_CODE);
+    sh.VSR.fetch_or(vsr::DISP_CODE);
     start(sh, 4);
     const std::string traced = run(sh);
     EXPECT_EQ(traced,
@@ -266,7 +263,7 @@ TEST_F(DebugTest, RegisterDumpAfterEachStepAsTheRegisterCommandShowsIt) {
                    .pr = 0x06000123, .pc = BASE + 0x02, .sr = 0x000000F1};
     regs.r[1] = 0;
     set_registers(sh, regs);
-    sh.VSR.fetch_or(SH::VSR_DUMP | SH::VSR_CODE);
+    sh.VSR.fetch_or(vsr::DISP_REGISTERS | vsr::DISP_CODE);
     start(sh, 1);
     EXPECT_EQ(run(sh),
               "06000002 7101 ADD #0x01,R1\n"
@@ -289,7 +286,7 @@ TEST_F(DebugTest, StepThatTakesAnInterruptListsNothing) {
     sh.ti2 = 5;
     sh.DMAC_VCRDMA0 = 0x4500;
     sh.ISR1.store(1u << 17);
-    sh.VSR.fetch_or(SH::VSR_CODE);
+    sh.VSR.fetch_or(vsr::DISP_CODE);
     start(sh, 1);
     EXPECT_EQ(run(sh), "");
     EXPECT_EQ(sh.PC, BASE + 0x0C);

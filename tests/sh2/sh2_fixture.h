@@ -115,15 +115,18 @@ protected:
         }
         return true;
     }
-    // The step count of s once it stands still (the step under way, which a loaded host
-    // may hold up, has ended and the loop has parked); -1 when it never does.
-    static int64_t settled_count(const SH& s) {
-        int64_t count = -1;
-        const bool settled = wait_for([&] {
-            const int64_t c = s.cycle_time_count.load();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            return (count = c) == s.cycle_time_count.load();
-        });
-        return settled ? count : -1;
+    // The step count of s once its loop, whose run switch was just turned off, has been
+    // stopped. The loop looks at the switch before every step: it finishes the step it
+    // is in (however long a loaded host holds it up) and no other. The count is published
+    // without ordering, so the reading at the switch may lag the loop by a few steps; a
+    // loop that missed the switch would run on by millions meanwhile.
+    static int64_t count_after_switch_off(const SH& s, int role, std::thread& t) {
+        const int64_t switched_off = s.cycle_time_count.load();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        stop_loop(role, t);
+        const int64_t count = s.cycle_time_count.load();
+        EXPECT_GE(count, switched_off);
+        EXPECT_LE(count, switched_off + 16);
+        return count;
     }
 };
