@@ -5,22 +5,14 @@
 #include <cstring>
 
 #include "bus/memory.h"
-#include "host/console.h"
-#include "host/surfaces.h"
-#include "scu/scu.h"
 #include "vdp1/vdp1.h"
-#include "vdp2/vdp2.h"
+
+#include "../tests/support/video_machine.h"
 
 namespace {
 
 void set_up() {
-    con.capture_begin();
-    mem.init();
-    dd_init();
-    vdp2.init();
-    scu.init();
-    vdp1.init();
-    con.capture_end();
+    support::fresh_video_machine(support::Sprites::with);
     uint32_t seed = 99;
     auto rnd = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 16; };
     for (uint32_t i = 0x10000; i < 0x100000; ++i) vdp1.VRAM[i] = uint8_t(rnd());

@@ -3,11 +3,12 @@
 #include <benchmark/benchmark.h>
 
 #include "bus/memory.h"
-#include "host/console.h"
 #include "host/surfaces.h"
 #include "vdp1/vdp1.h"
 #include "vdp2/display.h"
 #include "vdp2/vdp2.h"
+
+#include "../tests/support/video_machine.h"
 
 namespace {
 
@@ -16,11 +17,7 @@ void reg(int offset, uint16_t v) { vdp2.write2(uint32_t(offset / 2), v, 0); }
 // A machine with four two-word cell layers (NBG0-NBG3 at priorities 4 to 1), each
 // plane full of varied names and characters, a full colour RAM and scrolled windows.
 void set_up(uint16_t tv_mode, bool colours256) {
-    con.capture_begin();
-    mem.init();
-    dd_init();
-    vdp2.init();
-    con.capture_end();
+    support::fresh_video_machine(support::Sprites::without);
     uint8_t* v = vdp2.VRAM;
     uint32_t seed = 12345;
     auto rnd = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 16; };

@@ -20,10 +20,13 @@ public:
     // Byte i of mem is the odd byte at offset 2i + 1 of each 64 KB stretch; even bytes
     // read 0xFF and ignore writes.
     uint8_t read(uint32_t addr);
-    uint16_t read2(uint32_t addr);
-    uint32_t read4(uint32_t addr);
     void write(uint32_t addr, uint8_t data);
+    // A word is its even byte (0xFF) and the data byte after it.
+    uint16_t read2(uint32_t addr);
     void write2(uint32_t addr, uint16_t data);
+    // A long word is two such words; the second one past the memory reads 0xFF and is
+    // not stored.
+    uint32_t read4(uint32_t addr);
     void write4(uint32_t addr, uint32_t data);
 
     uint8_t mem[SIZE] = {};

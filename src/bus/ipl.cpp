@@ -5,6 +5,7 @@
 
 #include "bus/cartport.h"
 #include "bus/files.h"
+#include "host/big_endian.h"
 #include "host/console.h"
 #include "host/profile.h"
 
@@ -33,13 +34,12 @@ inline uint8_t byte_at(const uint8_t* rom, uint64_t a) { return a < IPL::SIZE ? 
 uint8_t IPL::read1(uint32_t addr) { return byte_at(mem, addr); }
 
 uint16_t IPL::read2(uint32_t addr) {
-    if (addr < SIZE - 1) return uint16_t(mem[addr] << 8 | mem[addr + 1]);
+    if (addr < SIZE - 1) return big_endian::read16(mem + addr);
     return uint16_t(byte_at(mem, addr) << 8 | byte_at(mem, uint64_t(addr) + 1));
 }
 
 uint32_t IPL::read4(uint32_t addr) {
-    if (addr < SIZE - 3)
-        return uint32_t(mem[addr]) << 24 | uint32_t(mem[addr + 1]) << 16 | uint32_t(mem[addr + 2]) << 8 | mem[addr + 3];
+    if (addr < SIZE - 3) return big_endian::read32(mem + addr);
     uint32_t v = 0;
     for (uint64_t k = 0; k < 4; ++k) v = v << 8 | byte_at(mem, addr + k);
     return v;

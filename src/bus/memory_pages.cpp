@@ -97,22 +97,35 @@ void MEMORY::init() {
     shadow_ac();
 }
 
+namespace {
+// The lines "<address>=<file>" of an ini section, address in hex of the given digits,
+// up to the first line that is not one: visit(address, name, file, refused) with the
+// file open for reading, or null (refused: a refusal that has had its line), until visit
+// returns false. The file is closed after its visit.
+template <class Visit>
+void for_each_file_line(const char* section, int digits, Visit visit) {
+    for (const std::string& line : profile_get_section(section, szInifilePath)) {
+        uint32_t at;
+        std::string name;
+        if (!bus_parse_line(line, digits, at, name)) break;
+        bool refused;
+        FILE* f = bus_open_read(name, &refused);
+        const bool go_on = visit(at, name, f, refused);
+        if (f) std::fclose(f);
+        if (!go_on) break;
+    }
+}
+}  // namespace
+
 // Section memory, lines "%04x=%s": extra pages from a page index on, filled from the
 // image file, or one empty extra page when the file cannot be opened.
 void MEMORY::load_section_memory() {
-    for (const std::string& line : profile_get_section("memory", szInifilePath)) {
-        uint32_t first;
-        std::string name;
-        if (!bus_parse_line(line, 4, first, name)) break;
-        bool refused;
-        FILE* f = bus_open_read(name, &refused);
+    for_each_file_line("memory", 4, [this](uint32_t first, const std::string& name, FILE* f, bool refused) {
         if (!f) {
             if (!refused) con.print(".");  // a refusal has had its line
-            if (mnew(uint16_t(first)) == 0) {
-                con.print("out of memory ...\n");
-                break;
-            }
-            continue;
+            if (mnew(uint16_t(first)) != 0) return true;
+            con.print("out of memory ...\n");
+            return false;
         }
         con.print("%04" PRIX32 " <= %s\n", first, name.c_str());
         uint64_t pages = (bus_file_size(f) + PAGE - 1) / PAGE;
@@ -129,8 +142,8 @@ void MEMORY::load_section_memory() {
             }
             bus_read(f, p, PAGE);
         }
-        std::fclose(f);
-    }
+        return true;
+    });
 }
 
 // Section load, lines "%08x=%s": a file copied into emulated memory from a byte address
@@ -138,15 +151,10 @@ void MEMORY::load_section_memory() {
 // mapped are skipped; nothing wraps past 0xFFFFFFFF.
 void MEMORY::load_section_load() {
     std::vector<uint8_t> chunk(PAGE);
-    for (const std::string& line : profile_get_section("load", szInifilePath)) {
-        uint32_t start;
-        std::string name;
-        if (!bus_parse_line(line, 8, start, name)) break;
-        bool refused;
-        FILE* f = bus_open_read(name, &refused);
+    for_each_file_line("load", 8, [&](uint32_t start, const std::string& name, FILE* f, bool refused) {
         if (!f) {
             if (!refused) con.print("faile load ... <%s>\n", name.c_str());
-            continue;
+            return true;
         }
         con.print("%08" PRIX32 " <= %s\n", start, name.c_str());
         uint64_t at = start, skipped = 0;
@@ -167,8 +175,8 @@ void MEMORY::load_section_load() {
         }
         if (past_end) con.print("\t%s: the rest past FFFFFFFF is not loaded\n", name.c_str());
         if (skipped) con.print("\t%s: %" PRIu64 " bytes on unmapped pages skipped\n", name.c_str(), skipped);
-        std::fclose(f);
-    }
+        return true;
+    });
 }
 
 uint16_t MEMORY::shadow_oa(uint16_t addr) {

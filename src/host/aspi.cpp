@@ -54,13 +54,13 @@ unsigned cdb_length_of(uint8_t op) {
 
 // Bytes the command asks for at most: its allocation or transfer length.
 uint32_t expected_length(const uint8_t* cdb) {
-    using big_endian::read16;
+    using big_endian::read16, big_endian::read24;
     switch (cdb[0]) {
     case OP_REQUEST_SENSE: return cdb[4];
     case OP_INQUIRY: return read16(cdb + 3);
     case OP_READ_CAPACITY: return 8;
     case OP_READ10: return uint32_t(read16(cdb + 7)) * BLOCK;
-    case OP_READ_CD: return (uint32_t(cdb[6]) << 16 | uint32_t(read16(cdb + 7))) * RAW_BLOCK;
+    case OP_READ_CD: return read24(cdb + 6) * RAW_BLOCK;
     case OP_READ_SUBCHANNEL:
     case OP_READ_TOC: return read16(cdb + 7);
     default: return 0;

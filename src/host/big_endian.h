@@ -6,6 +6,7 @@
 namespace big_endian {
 
 inline uint16_t read16(const uint8_t* p) { return uint16_t(p[0] << 8 | p[1]); }
+inline uint32_t read24(const uint8_t* p) { return uint32_t(p[0]) << 16 | read16(p + 1); }
 inline uint32_t read32(const uint8_t* p) {
     return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
 }

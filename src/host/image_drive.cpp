@@ -11,6 +11,7 @@ namespace aspi_device {
 namespace {
 
 using big_endian::read16;
+using big_endian::read24;
 using big_endian::read32;
 using big_endian::write16;
 using big_endian::write32;
@@ -168,7 +169,7 @@ Result ImageDrive::read10(const uint8_t* cdb, uint8_t* buf, uint32_t limit) {
 // codes) or user data alone (0x10); no sub-channel and no C2 error data.
 Result ImageDrive::read_cd(const uint8_t* cdb, uint8_t* buf, uint32_t limit) {
     const uint8_t expected_type = (cdb[1] >> 2) & 7;
-    const uint32_t count = uint32_t(cdb[6]) << 16 | uint32_t(cdb[7]) << 8 | cdb[8];
+    const uint32_t count = read24(cdb + 6);
     if (expected_type > 5 || cdb[10] != 0 || (cdb[9] != 0xF8 && cdb[9] != 0x10 && cdb[9] != 0))
         return check(0x05, 0x24, 0x00);  // invalid field in the command
     if (cdb[9] == 0) return Result{};     // no main channel data asked for

@@ -11,6 +11,7 @@
 #include "host/profile.h"
 #include "host/files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -137,21 +138,36 @@ size_t find_section(const std::vector<Line>& lines, const char* section) {
     return std::string::npos;
 }
 
+// Walks the lines of the first section of that name, from the line after its header to
+// the next header, calling visit(index, parsed line) until it returns true. Returns the
+// header's index, or npos when there is no such section.
+template <class Visit>
+size_t walk_section(const std::vector<Line>& lines, const char* section, Visit visit) {
+    const size_t s = find_section(lines, section);
+    if (s == std::string::npos) return s;
+    for (size_t i = s + 1; i < lines.size(); ++i) {
+        const Parsed p = parse(lines[i].text);
+        if (p.kind == Kind::Section || visit(i, p)) break;
+    }
+    return s;
+}
+
+// Whether a parsed line is the entry of that key.
+bool is_entry(const Parsed& p, const char* key) { return p.kind == Kind::Entry && same_name(p.name, key); }
+
 // Looks a key up; false when the file, the section or the key is missing.
 bool lookup(const char* section, const char* key, const std::string& file, std::string& value) {
     std::vector<Line> lines;
     if (!read_lines(file, lines)) return false;
-    size_t s = find_section(lines, section);
-    if (s == std::string::npos) return false;
-    for (size_t i = s + 1; i < lines.size(); ++i) {
-        Parsed p = parse(lines[i].text);
-        if (p.kind == Kind::Section) break;
-        if (p.kind == Kind::Entry && same_name(p.name, key)) {
+    bool found = false;
+    walk_section(lines, section, [&](size_t, const Parsed& p) {
+        if (is_entry(p, key)) {
             value = p.value;
-            return true;
+            found = true;
         }
-    }
-    return false;
+        return found;
+    });
+    return found;
 }
 
 std::string unquote(const std::string& v) {
@@ -211,14 +227,11 @@ std::vector<std::string> profile_get_section(const char* section, const std::str
     std::vector<Line> lines;
     std::lock_guard<std::mutex> g(profile_lock);
     if (!read_lines(file, lines)) return out;
-    size_t s = find_section(lines, section);
-    if (s == std::string::npos) return out;
-    for (size_t i = s + 1; i < lines.size(); ++i) {
-        Parsed p = parse(lines[i].text);
-        if (p.kind == Kind::Section) break;
+    walk_section(lines, section, [&](size_t, const Parsed& p) {
         if (p.kind == Kind::Entry) out.push_back(p.name + "=" + p.value);
         else if (p.kind == Kind::Other) out.push_back(p.name);
-    }
+        return false;
+    });
     return out;
 }
 
@@ -240,7 +253,12 @@ bool profile_write_string(const char* section, const char* key, const char* valu
         }
     std::string entry = value ? std::string(key) + "=" + value : std::string();
 
-    size_t s = find_section(lines, section);
+    size_t last_entry = 0, found = std::string::npos;  // the section's last non-blank line; the key's
+    const size_t s = walk_section(lines, section, [&](size_t i, const Parsed& p) {
+        if (is_entry(p, key)) found = i;
+        else if (p.kind != Kind::Blank) last_entry = i;
+        return found != std::string::npos;
+    });
     if (s == std::string::npos) {
         if (!value) return true;  // nothing to delete: the file stays as it is
         if (!lines.empty() && lines.back().end.empty()) lines.back().end = nl;
@@ -248,20 +266,13 @@ bool profile_write_string(const char* section, const char* key, const char* valu
         lines.push_back({entry, nl});
         return replace_file(file, lines);
     }
-
-    size_t last_entry = s;  // the section's last non-blank line
-    size_t i = s + 1;
-    for (; i < lines.size(); ++i) {
-        Parsed p = parse(lines[i].text);
-        if (p.kind == Kind::Section) break;
-        if (p.kind == Kind::Entry && same_name(p.name, key)) {
-            if (value) lines[i].text = entry;
-            else lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i));
-            return replace_file(file, lines);
-        }
-        if (p.kind != Kind::Blank) last_entry = i;
+    if (found != std::string::npos) {
+        if (value) lines[found].text = entry;
+        else lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(found));
+        return replace_file(file, lines);
     }
     if (!value) return true;  // deleting a key that is not there: no rewrite
+    last_entry = std::max(last_entry, s);
     if (lines[last_entry].end.empty()) lines[last_entry].end = nl;
     lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(last_entry + 1), Line{entry, nl});
     return replace_file(file, lines);

@@ -4,16 +4,8 @@
 #pragma once
 #include <atomic>
 
-enum ThreadRole : int {
-    ROLE_RTI = 0,
-    ROLE_SH2A = 1,
-    ROLE_SH2B = 2,
-    ROLE_MC68K = 3,
-    ROLE_DSP1 = 4,
-    ROLE_DRAWDDS = 5,
-    ROLE_MON = 6,
-    ROLE_COUNT = 7
-};
+// The roles in their start order, numbered from 0 by it.
+enum ThreadRole : int { ROLE_RTI, ROLE_SH2A, ROLE_SH2B, ROLE_MC68K, ROLE_DSP1, ROLE_DRAWDDS, ROLE_MON, ROLE_COUNT };
 
 extern std::atomic<bool> thread_stop[ROLE_COUNT];
 

@@ -29,7 +29,25 @@ struct DSP_LONG {
     void set_high(uint32_t v) { high = int32_t(v); }
 };
 
-class SCU_DSP {
+// The DSP's plain registers, each at its value after init.
+struct SCU_DSP_REGISTERS {
+    uint32_t TL1 = 0;      // interpreter scratch
+    DSP_LONG P;            // product register
+    DSP_LONG AC;           // accumulator A
+    DSP_LONG MUL;          // multiplier output
+    DSP_LONG ALU;          // ALU output
+    uint32_t RX = 0, RY = 0;
+    uint32_t RA = 0, WA = 0;
+    uint16_t LOP = 0;
+    uint8_t CT0 = 0, CT1 = 0, CT2 = 0, CT3 = 0;
+    uint8_t TOP = 0;
+    uint8_t TN = 0;
+    uint8_t PRA = 0;
+    uint32_t TUC = 0;
+    uint32_t DRAP = 0;
+};
+
+class SCU_DSP : public SCU_DSP_REGISTERS {
 public:
     static constexpr uint32_t RAM_SIZE = 0x1000;
 
@@ -48,23 +66,10 @@ public:
     static constexpr int LPS_DEPTH_MAX = 16;
 
     uint8_t ram[RAM_SIZE];
-    uint32_t TL1 = 0;      // interpreter scratch
-    DSP_LONG P;            // product register
-    DSP_LONG AC;           // accumulator A
-    DSP_LONG MUL;          // multiplier output
-    DSP_LONG ALU;          // ALU output
-    uint32_t RX = 0, RY = 0;
-    uint32_t RA = 0, WA = 0;
-    uint16_t LOP = 0;
-    uint8_t CT0 = 0, CT1 = 0, CT2 = 0, CT3 = 0;
-    uint8_t TOP = 0;
-    uint8_t TN = 0;
+    // The words other threads read or change.
     std::atomic<uint8_t> PC{0};   // the host and the monitor change it between words
-    uint8_t PRA = 0;
     std::atomic<uint16_t> VSR{0};  // vsr::DISP_CODE traces every program word
-    uint32_t TUC = 0;
     std::atomic<uint32_t> TTC{0};
-    uint32_t DRAP = 0;
     std::atomic<uint32_t> PCP{0};  // shared with the host: changed only atomically
 
     void init();

@@ -12,21 +12,13 @@ SCU_DSP scu_dsp;
 
 void SCU_DSP::init() {
     std::memset(ram, 0, sizeof ram);
-    TL1 = 0;
-    P = AC = MUL = ALU = DSP_LONG{};
-    RX = RY = RA = WA = 0;
-    LOP = 0;
-    CT0 = CT1 = CT2 = CT3 = 0;
-    TOP = TN = 0;
-    PC = 0;
-    PRA = 0;
-    VSR = vsr::INTERRUPT_ACCEPT | vsr::DISP_CODE;
-    TUC = 0;
-    TTC = 0;
-    DRAP = 0;
-    PCP = 0;
+    static_cast<SCU_DSP_REGISTERS&>(*this) = SCU_DSP_REGISTERS{};
+    PC.store(0);
+    VSR.store(vsr::INTERRUPT_ACCEPT | vsr::DISP_CODE);
+    TTC.store(0);
+    PCP.store(0);
     lps_depth = 0;
-    lps_warned = false;
+    lps_warned.store(false);
 }
 
 // Every access is masked into the 4 KB, so the memory repeats across the bus window.

@@ -9,23 +9,9 @@ constexpr const char* ALU[16] = {
     "SR  ", "RR  ", "SL  ", "RL  ", "??? ", "??? ", "??? ", "RL8 ",
 };
 
-// X and Y bus moves by operand s (0-3 M0-M3, 4-7 MC0-MC3); every text is 12 characters.
-constexpr const char* X_TO_P[8] = {
-    "MOV [M0],P  ", "MOV [M1],P  ", "MOV [M2],P  ", "MOV [M3],P  ",
-    "MOV [MC0],P ", "MOV [MC1],P ", "MOV [MC2],P ", "MOV [MC3],P ",
-};
-constexpr const char* X_TO_X[8] = {
-    "MOV [M0],X  ", "MOV [M1],X  ", "MOV [M2],X  ", "MOV [M3],X  ",
-    "MOV [MC0],X ", "MOV [MC1],X ", "MOV [MC2],X ", "MOV [MC3],X ",
-};
-constexpr const char* Y_TO_A[8] = {
-    "MOV [M0],A  ", "MOV [M1],A  ", "MOV [M2],A  ", "MOV [M3],A  ",
-    "MOV [MC0],A ", "MOV [MC1],A ", "MOV [MC2],A ", "MOV [MC3],A ",
-};
-constexpr const char* Y_TO_Y[8] = {
-    "MOV [M0],Y  ", "MOV [M1],Y  ", "MOV [M2],Y  ", "MOV [M3],Y  ",
-    "MOV [MC0],Y ", "MOV [MC1],Y ", "MOV [MC2],Y ", "MOV [MC3],Y ",
-};
+// Every text of the X and Y buses is 12 characters.
+constexpr unsigned BUS_TEXT = 12;
+
 constexpr const char* BUS_NOP = "NOP         ";
 constexpr const char* X_MUL_P = "MOV MUL,P   ";
 constexpr const char* Y_CLR_A = "CLR A       ";
@@ -41,6 +27,31 @@ constexpr const char* D1_SRC[16] = {
     "M0", "M1", "M2", "M3", "MC0", "MC1", "MC2", "MC3",
     nullptr, "ALUL", "ALUH", nullptr, nullptr, nullptr, nullptr, nullptr,
 };
+
+// The X and Y bus moves from data RAM into one register, by operand s (0-3 M0-M3, 4-7
+// MC0-MC3, named as the D1 bus names its sources): "MOV [operand],register", padded.
+struct BUS_MOVES {
+    char text[8][BUS_TEXT + 1];
+    constexpr const char* operator[](unsigned s) const { return text[s]; }
+};
+constexpr BUS_MOVES moves_into(char reg) {
+    BUS_MOVES m{};
+    for (unsigned s = 0; s < 8; ++s) {
+        char* t = m.text[s];
+        unsigned n = 0;
+        for (const char* p = "MOV ["; *p; ++p) t[n++] = *p;
+        for (const char* p = D1_SRC[s]; *p; ++p) t[n++] = *p;
+        t[n++] = ']';
+        t[n++] = ',';
+        t[n++] = reg;
+        while (n < BUS_TEXT) t[n++] = ' ';
+    }
+    return m;
+}
+inline constexpr BUS_MOVES X_TO_P = moves_into('P');
+inline constexpr BUS_MOVES X_TO_X = moves_into('X');
+inline constexpr BUS_MOVES Y_TO_A = moves_into('A');
+inline constexpr BUS_MOVES Y_TO_Y = moves_into('Y');
 
 // MVI destinations (bits 29-26).
 constexpr const char* MVI_DEST[16] = {

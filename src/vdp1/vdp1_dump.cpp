@@ -23,21 +23,31 @@ constexpr Flag kPmodFlags[] = {
     {",Cmod:", 0x0200}, {",Mesh:", 0x0100}, {",ECD:", 0x0080}, {",SPD:", 0x0040},
 };
 
-// Field lines of the record view.
-enum Field : uint8_t { F_CTRL, F_LNK, F_PMOD, F_COLR, F_SRCA, F_SIZE, F_A, F_C, F_GRDA, F_NONE };
+// Field lines of the record view: the label, how the line shows its word (an address
+// word also as a byte address, a point as its X and Y words), and the word.
+enum class Shows : uint8_t { CTRL, ADDRESS, PMOD, SIZE, POINT };
+struct Field {
+    const char* label;
+    Shows shows;
+    uint8_t word;
+};
+constexpr Field F_CTRL{"<CTRL>", Shows::CTRL, 0}, F_LNK{"<LNK >", Shows::ADDRESS, 1},
+    F_PMOD{"<PMOD>", Shows::PMOD, 2}, F_COLR{"<COLR>", Shows::ADDRESS, 3}, F_SRCA{"<SRCA>", Shows::ADDRESS, 4},
+    F_SIZE{"<SIZE>", Shows::SIZE, 5}, F_A{"<A   >", Shows::POINT, 6}, F_C{"<C   >", Shows::POINT, 10},
+    F_GRDA{"<GRDA>", Shows::ADDRESS, 14};
 
 struct View {
     const char* title;
-    Field fields[10];
+    const Field* fields[10];  // up to the first null
 };
 // By command kind (CTRL bits 3-0); a null title shows nothing.
 const View kViews[16] = {
-    /* 0 */ {"Normal Sprite Draw\n", {F_CTRL, F_LNK, F_PMOD, F_COLR, F_SRCA, F_SIZE, F_A, F_GRDA, F_NONE}},
-    /* 1 */ {"Scalable Sprite Draw\n", {F_CTRL, F_LNK, F_PMOD, F_COLR, F_SRCA, F_SIZE, F_A, F_C, F_GRDA, F_NONE}},
+    /* 0 */ {"Normal Sprite Draw\n", {&F_CTRL, &F_LNK, &F_PMOD, &F_COLR, &F_SRCA, &F_SIZE, &F_A, &F_GRDA}},
+    /* 1 */ {"Scalable Sprite Draw\n", {&F_CTRL, &F_LNK, &F_PMOD, &F_COLR, &F_SRCA, &F_SIZE, &F_A, &F_C, &F_GRDA}},
     {}, {}, {}, {}, {}, {},
-    /* 8 */ {"Set User Clipping Area\n", {F_CTRL, F_LNK, F_A, F_C, F_NONE}},
-    /* 9 */ {"Set System Clipping Area\n", {F_CTRL, F_LNK, F_C, F_NONE}},
-    /* A */ {"Set Relative Axis\n", {F_CTRL, F_LNK, F_A, F_C, F_NONE}},
+    /* 8 */ {"Set User Clipping Area\n", {&F_CTRL, &F_LNK, &F_A, &F_C}},
+    /* 9 */ {"Set System Clipping Area\n", {&F_CTRL, &F_LNK, &F_C}},
+    /* A */ {"Set Relative Axis\n", {&F_CTRL, &F_LNK, &F_A, &F_C}},
     {}, {}, {}, {}, {},
 };
 
@@ -64,64 +74,26 @@ void VDP1::command_view(uint32_t addr) {
     const View& v = kViews[kind];
     if (!v.title) return;
     con.print("%s", v.title);
-    for (Field f : v.fields) {
-        switch (f) {
-        case F_CTRL:
-            con.print("<CTRL>");
-            con.print(" END=");
-            con.print("%s", ox(ctrl & 0x8000));
-            con.print(" JP=");
-            con.print("%s", kJumpNames[(ctrl >> 12) & 7]);
-            con.print(" Dir=");
-            con.print("%s", kDirNames[(ctrl >> 4) & 3]);
-            con.print("\n");
+    for (const Field* f : v.fields) {
+        if (!f) return;
+        const uint16_t value = w(f->word);
+        con.print("%s", f->label);
+        switch (f->shows) {
+        case Shows::CTRL:
+            con.print(" END=%s JP=%s Dir=%s\n", ox(value & 0x8000), kJumpNames[(value >> 12) & 7],
+                      kDirNames[(value >> 4) & 3]);
             break;
-        case F_LNK:
-            con.print("<LNK >");
-            con.print(" =%04X addr(%05X)\n", unsigned(w(1)), unsigned(w(1)) * 8);
+        case Shows::ADDRESS: con.print(" =%04X addr(%05X)\n", unsigned(value), unsigned(value) * 8); break;
+        case Shows::PMOD:
+            for (const Flag& fl : kPmodFlags) con.print("%s%s", fl.label, ox(value & fl.bit));
+            con.print(",CM:%s,CC:%01X\n", kColourModeNames[(value >> 3) & 7], unsigned(value & 7));
             break;
-        case F_PMOD: {
-            const uint16_t pmod = w(2);
-            con.print("<PMOD>");
-            for (const Flag& fl : kPmodFlags) {
-                con.print("%s", fl.label);
-                con.print("%s", ox(pmod & fl.bit));
-            }
-            con.print(",CM:");
-            con.print("%s", kColourModeNames[(pmod >> 3) & 7]);
-            con.print(",CC:%01X\n", unsigned(pmod & 7));
+        case Shows::SIZE: {
+            const unsigned height = (value & 0xFF) * (kind == 1 ? 8u : 1u);
+            con.print(" X:%04X,Y:%04X\n", unsigned((value >> 8) & 0x3F) * 8, height);
             break;
         }
-        case F_COLR:
-            con.print("<COLR>");
-            con.print(" =%04X addr(%05X)\n", unsigned(w(3)), unsigned(w(3)) * 8);
-            break;
-        case F_SRCA:
-            con.print("<SRCA>");
-            con.print(" =%04X addr(%05X)\n", unsigned(w(4)), unsigned(w(4)) * 8);
-            break;
-        case F_SIZE: {
-            const uint16_t size = w(5);
-            const unsigned height = (size & 0xFF) * (kind == 1 ? 8u : 1u);
-            con.print("<SIZE>");
-            con.print(" X:%04X,Y:%04X\n", unsigned((size >> 8) & 0x3F) * 8, height);
-            break;
-        }
-        case F_A:
-            con.print("<A   > X:");
-            con.print("%04X,Y:", shown(w(6)));
-            con.print("%04X\n", shown(w(7)));
-            break;
-        case F_C:
-            con.print("<C   > X:");
-            con.print("%04X,Y:", shown(w(10)));
-            con.print("%04X\n", shown(w(11)));
-            break;
-        case F_GRDA:
-            con.print("<GRDA>");
-            con.print(" =%04X addr(%05X)\n", unsigned(w(14)), unsigned(w(14)) * 8);
-            break;
-        case F_NONE: return;
+        case Shows::POINT: con.print(" X:%04X,Y:%04X\n", shown(value), shown(w(f->word + 1u))); break;
         }
     }
 }

@@ -11,12 +11,14 @@
 #include <immintrin.h>
 #endif
 
+#include "host/big_endian.h"
 #include "host/surfaces.h"
 #include "vdp2/vdp2.h"
 
 namespace {
 
-// The writers unpack a row of pixel codes from one little-endian load.
+// The row writers unpack a row of pixel codes from one little-endian load, read before
+// any pixel is written.
 static_assert(std::endian::native == std::endian::little);
 
 constexpr uint32_t kVramMask = 0xFFFFF;
@@ -91,78 +93,27 @@ inline const uint8_t* vram_span(const uint8_t* vram, uint32_t addr, uint32_t n, 
     return buf;
 }
 
-// Row writers: 8 pixels of one cell row. A 16-colour row takes its pixels from a
-// 16-entry table (entry 0 already the key when code 0 is transparent); a 256-colour
-// row looks each code up at palette base + code, and code 0 is ORed with key0 (all
-// ones: the key; zero: opaque).
-inline void put_row_4(const uint8_t* src, uint32_t* __restrict dst, const uint32_t* __restrict lut16) {
-    uint32_t b;
-    std::memcpy(&b, src, 4);  // the row's codes, read before any pixel is written
-    for (int i = 0; i < 4; ++i, b >>= 8) {
-        dst[2 * i] = lut16[(b >> 4) & 15];
-        dst[2 * i + 1] = lut16[b & 15];
-    }
-}
-
-inline void put_row_8(const uint8_t* src, uint32_t* __restrict dst, const uint32_t* __restrict pal, uint32_t base,
-                      uint32_t key0) {
-    uint64_t b;
-    std::memcpy(&b, src, 8);
-    for (int i = 0; i < 8; ++i, b >>= 8) {
-        const uint32_t c = uint32_t(b & 0xFF);
-        const uint32_t p = pal[(base + c) & kPaletteMask];
-        dst[i] = c == 0 ? (p | key0) : p;
-    }
-}
-
-inline void build_lut16(uint32_t* lut, const uint32_t* pal, uint32_t base, bool trns) {
-    for (uint32_t k = 0; k < 16; ++k) lut[k] = pal[(base + k) & kPaletteMask];
-    if (!trns) lut[0] = DD_WHITE;
-}
-
-// The 16-colour tables of one renderer call, built when first needed. Every 16-colour
-// palette base is a multiple of 16, so base / 16 (within the table) names the table.
-struct LUT_CACHE {
-    uint32_t lut[256][16];
-    bool built[256];
+// The colour tables of one renderer call: N colours at each palette base that is a
+// multiple of N (entry 0 already the key when code 0 is transparent), built when first
+// needed. A 16-colour base is always such a multiple; a 256-colour one may not be.
+template <uint32_t N>
+struct PALETTE_TABLES {
+    uint32_t lut[4096 / N][N];
+    bool built[4096 / N];
     const uint32_t* pal;
     bool trns;
-    LUT_CACHE(const uint32_t* p, bool t) : built{}, pal(p), trns(t) {}
+    PALETTE_TABLES(const uint32_t* p, bool t) : built{}, pal(p), trns(t) {}
     const uint32_t* get(uint32_t base) {
-        const uint32_t k = (base & kPaletteMask) >> 4;
+        if (base % N) return nullptr;
+        const uint32_t k = (base & kPaletteMask) / N;
         if (!built[k]) {
-            build_lut16(lut[k], pal, k << 4, trns);
-            built[k] = true;
-        }
-        return lut[k];
-    }
-};
-
-// The 256-colour tables of one renderer call, for palette bases that are multiples of
-// 256 (entry 0 already the key when code 0 is transparent).
-struct LUT256_CACHE {
-    uint32_t lut[16][256];
-    bool built[16];
-    const uint32_t* pal;
-    bool trns;
-    LUT256_CACHE(const uint32_t* p, bool t) : built{}, pal(p), trns(t) {}
-    const uint32_t* get(uint32_t base) {
-        if (base & 0xFF) return nullptr;
-        const uint32_t k = (base & kPaletteMask) >> 8;
-        if (!built[k]) {
-            for (uint32_t c = 0; c < 256; ++c) lut[k][c] = pal[(k << 8) + c];
+            for (uint32_t c = 0; c < N; ++c) lut[k][c] = pal[k * N + c];
             if (!trns) lut[k][0] = DD_WHITE;
             built[k] = true;
         }
         return lut[k];
     }
 };
-
-inline void put_row_8_lut(const uint8_t* src, uint32_t* __restrict dst, const uint32_t* __restrict lut) {
-    uint64_t b;
-    std::memcpy(&b, src, 8);
-    for (int i = 0; i < 8; ++i, b >>= 8) dst[i] = lut[b & 0xFF];
-}
 
 // A name decoded for drawing: where its character's bytes are, and its palette.
 struct CELL_REF {
@@ -183,89 +134,122 @@ constexpr NAME_LAYOUT kNameLayout[3] = {
     /* NAME_T7 */ {32, 32, 2, 16},
 };
 
-// The pixel rows of one strip of decoded names (a row of characters): row r of every
-// character, left to right, for each r. dst is the strip's first pixel row.
-void strip_rows(const CELL_REF* strip, uint32_t names, uint32_t char_px, uint32_t bits, uint32_t* dst, size_t pitch,
-                const uint32_t* pal, uint32_t key0) {
-    for (uint32_t r = 0; r < char_px; ++r, dst += pitch) {
-        uint32_t* d = dst;
-        if (bits == 4) {
-            for (uint32_t n = 0; n < names; ++n, d += 8) put_row_4(strip[n].src + r * 4, d, strip[n].lut);
-        } else if (char_px == 8) {
-            for (uint32_t n = 0; n < names; ++n, d += 8) {
-                if (strip[n].lut) put_row_8_lut(strip[n].src + r * 8, d, strip[n].lut);
-                else put_row_8(strip[n].src + r * 8, d, pal, strip[n].base, key0);
-            }
-        } else {
-            // 2 x 2 characters: cells top-left, top-right, bottom-left, bottom-right.
-            const uint32_t at = (r >> 3) * 128 + (r & 7) * 8;
-            for (uint32_t n = 0; n < names; ++n, d += 16) {
-                put_row_8_lut(strip[n].src + at, d, strip[n].lut);
-                put_row_8_lut(strip[n].src + at + 64, d + 8, strip[n].lut);
-            }
+// Row writers: 8 pixels of one cell row. A 16-colour row takes its pixels from a
+// 16-entry table; a 256-colour row from a 256-entry table, or without one it looks each
+// code up at palette base + code, and code 0 is ORed with key0 (all ones: the key;
+// zero: opaque).
+struct PLAIN_ROWS {
+    static void four(const uint8_t* src, uint32_t* __restrict dst, const uint32_t* __restrict lut16) {
+        uint32_t b;
+        std::memcpy(&b, src, 4);
+        for (int i = 0; i < 4; ++i, b >>= 8) {
+            dst[2 * i] = lut16[(b >> 4) & 15];
+            dst[2 * i + 1] = lut16[b & 15];
         }
     }
-}
+    static void eight(const uint8_t* src, uint32_t* __restrict dst, const uint32_t* __restrict pal, uint32_t base,
+                      uint32_t key0) {
+        uint64_t b;
+        std::memcpy(&b, src, 8);
+        for (int i = 0; i < 8; ++i, b >>= 8) {
+            const uint32_t c = uint32_t(b & 0xFF);
+            const uint32_t p = pal[(base + c) & kPaletteMask];
+            dst[i] = c == 0 ? (p | key0) : p;
+        }
+    }
+    static void eight_lut(const uint8_t* src, uint32_t* __restrict dst, const uint32_t* __restrict lut) {
+        uint64_t b;
+        std::memcpy(&b, src, 8);
+        for (int i = 0; i < 8; ++i, b >>= 8) dst[i] = lut[b & 0xFF];
+    }
+};
 
 #if defined(__x86_64__)
 // The same with AVX2: a 16-colour row is two 8-entry table look-ups of the eight
 // nibbles, a 256-colour row one gather from the colour table.
-__attribute__((target("avx2"))) inline void put_row_4_avx2(const uint8_t* src, uint32_t* dst, const uint32_t* lut) {
-    uint32_t b;
-    std::memcpy(&b, src, 4);
-    const __m256i shifts = _mm256_setr_epi32(4, 0, 12, 8, 20, 16, 28, 24);  // pixel order of the nibbles
-    const __m256i idx = _mm256_and_si256(_mm256_srlv_epi32(_mm256_set1_epi32(int(b)), shifts), _mm256_set1_epi32(15));
-    const __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lut));
-    const __m256i hi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lut + 8));
-    const __m256 a = _mm256_castsi256_ps(_mm256_permutevar8x32_epi32(lo, idx));
-    const __m256 c = _mm256_castsi256_ps(_mm256_permutevar8x32_epi32(hi, idx));
-    const __m256 upper = _mm256_castsi256_ps(_mm256_slli_epi32(idx, 28));  // index bit 3 as the sign
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), _mm256_castps_si256(_mm256_blendv_ps(a, c, upper)));
-}
+struct AVX2_ROWS {
+    __attribute__((target("avx2"))) static void four(const uint8_t* src, uint32_t* dst, const uint32_t* lut) {
+        uint32_t b;
+        std::memcpy(&b, src, 4);
+        const __m256i shifts = _mm256_setr_epi32(4, 0, 12, 8, 20, 16, 28, 24);  // pixel order of the nibbles
+        const __m256i idx =
+            _mm256_and_si256(_mm256_srlv_epi32(_mm256_set1_epi32(int(b)), shifts), _mm256_set1_epi32(15));
+        const __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lut));
+        const __m256i hi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lut + 8));
+        const __m256 a = _mm256_castsi256_ps(_mm256_permutevar8x32_epi32(lo, idx));
+        const __m256 c = _mm256_castsi256_ps(_mm256_permutevar8x32_epi32(hi, idx));
+        const __m256 upper = _mm256_castsi256_ps(_mm256_slli_epi32(idx, 28));  // index bit 3 as the sign
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), _mm256_castps_si256(_mm256_blendv_ps(a, c, upper)));
+    }
+    __attribute__((target("avx2"))) static void eight(const uint8_t* src, uint32_t* dst, const uint32_t* pal,
+                                                      uint32_t base, uint32_t key0) {
+        const __m256i c = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(src)));
+        const __m256i idx =
+            _mm256_and_si256(_mm256_add_epi32(c, _mm256_set1_epi32(int(base))), _mm256_set1_epi32(int(kPaletteMask)));
+        const __m256i p = _mm256_i32gather_epi32(reinterpret_cast<const int*>(pal), idx, 4);
+        const __m256i zero = _mm256_cmpeq_epi32(c, _mm256_setzero_si256());
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst),
+                            _mm256_or_si256(p, _mm256_and_si256(zero, _mm256_set1_epi32(int(key0)))));
+    }
+    __attribute__((target("avx2"))) static void eight_lut(const uint8_t* src, uint32_t* dst, const uint32_t* lut) {
+        uint64_t b;
+        std::memcpy(&b, src, 8);
+        const __m128i lo = _mm_setr_epi32(int(lut[b & 0xFF]), int(lut[(b >> 8) & 0xFF]), int(lut[(b >> 16) & 0xFF]),
+                                          int(lut[(b >> 24) & 0xFF]));
+        const __m128i hi = _mm_setr_epi32(int(lut[(b >> 32) & 0xFF]), int(lut[(b >> 40) & 0xFF]),
+                                          int(lut[(b >> 48) & 0xFF]), int(lut[b >> 56]));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), _mm256_set_m128i(hi, lo));
+    }
+};
+#endif
 
-__attribute__((target("avx2"))) inline void put_row_8_avx2(const uint8_t* src, uint32_t* dst, const uint32_t* pal,
-                                                           __m256i base, __m256i key0) {
-    const __m256i c = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(src)));
-    const __m256i idx = _mm256_and_si256(_mm256_add_epi32(c, base), _mm256_set1_epi32(int(kPaletteMask)));
-    const __m256i p = _mm256_i32gather_epi32(reinterpret_cast<const int*>(pal), idx, 4);
-    const __m256i zero = _mm256_cmpeq_epi32(c, _mm256_setzero_si256());
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), _mm256_or_si256(p, _mm256_and_si256(zero, key0)));
-}
-
-__attribute__((target("avx2"))) inline void put_row_8_lut_avx2(const uint8_t* src, uint32_t* dst, const uint32_t* lut) {
-    uint64_t b;
-    std::memcpy(&b, src, 8);
-    const __m128i lo = _mm_setr_epi32(int(lut[b & 0xFF]), int(lut[(b >> 8) & 0xFF]), int(lut[(b >> 16) & 0xFF]),
-                                      int(lut[(b >> 24) & 0xFF]));
-    const __m128i hi = _mm_setr_epi32(int(lut[(b >> 32) & 0xFF]), int(lut[(b >> 40) & 0xFF]), int(lut[(b >> 48) & 0xFF]),
-                                      int(lut[b >> 56]));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), _mm256_set_m128i(hi, lo));
-}
-
-__attribute__((target("avx2"))) void strip_rows_avx2(const CELL_REF* strip, uint32_t names, uint32_t char_px,
-                                                     uint32_t bits, uint32_t* dst, size_t pitch, const uint32_t* pal,
-                                                     uint32_t key0) {
-    const __m256i key = _mm256_set1_epi32(int(key0));
+// The cell writer: the pixel rows of one strip of decoded names (a row of characters),
+// row r of every character left to right, for each r. dst is the strip's first pixel
+// row; a 2 x 2 character's cells are top-left, top-right, bottom-left, bottom-right.
+template <class ROWS>
+[[gnu::always_inline]] inline void strip_rows(const CELL_REF* strip, uint32_t names, uint32_t char_px, uint32_t bits,
+                                              uint32_t* dst, size_t pitch, const uint32_t* pal, uint32_t key0) {
     for (uint32_t r = 0; r < char_px; ++r, dst += pitch) {
         uint32_t* d = dst;
         if (bits == 4) {
-            for (uint32_t n = 0; n < names; ++n, d += 8) put_row_4_avx2(strip[n].src + r * 4, d, strip[n].lut);
+            for (uint32_t n = 0; n < names; ++n, d += 8) ROWS::four(strip[n].src + r * 4, d, strip[n].lut);
         } else if (char_px == 8) {
             for (uint32_t n = 0; n < names; ++n, d += 8) {
-                if (strip[n].lut) put_row_8_lut_avx2(strip[n].src + r * 8, d, strip[n].lut);
-                else put_row_8_avx2(strip[n].src + r * 8, d, pal, _mm256_set1_epi32(int(strip[n].base)), key);
+                if (strip[n].lut) ROWS::eight_lut(strip[n].src + r * 8, d, strip[n].lut);
+                else ROWS::eight(strip[n].src + r * 8, d, pal, strip[n].base, key0);
             }
         } else {
             const uint32_t at = (r >> 3) * 128 + (r & 7) * 8;
             for (uint32_t n = 0; n < names; ++n, d += 16) {
-                put_row_8_lut_avx2(strip[n].src + at, d, strip[n].lut);
-                put_row_8_lut_avx2(strip[n].src + at + 64, d + 8, strip[n].lut);
+                ROWS::eight_lut(strip[n].src + at, d, strip[n].lut);
+                ROWS::eight_lut(strip[n].src + at + 64, d + 8, strip[n].lut);
             }
         }
     }
 }
 
+void plain_strip(const CELL_REF* strip, uint32_t names, uint32_t char_px, uint32_t bits, uint32_t* dst, size_t pitch,
+                 const uint32_t* pal, uint32_t key0) {
+    strip_rows<PLAIN_ROWS>(strip, names, char_px, bits, dst, pitch, pal, key0);
+}
+
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) void avx2_strip(const CELL_REF* strip, uint32_t names, uint32_t char_px,
+                                                uint32_t bits, uint32_t* dst, size_t pitch, const uint32_t* pal,
+                                                uint32_t key0) {
+    strip_rows<AVX2_ROWS>(strip, names, char_px, bits, dst, pitch, pal, key0);
+}
 #endif
+
+// The strip with the rows the host runs fastest (simd: AVX2).
+void write_strip(bool simd, const CELL_REF* strip, uint32_t names, uint32_t char_px, uint32_t bits, uint32_t* dst,
+                 size_t pitch, const uint32_t* pal, uint32_t key0) {
+#if defined(__x86_64__)
+    if (simd) return avx2_strip(strip, names, char_px, bits, dst, pitch, pal, key0);
+#endif
+    (void)simd;
+    plain_strip(strip, names, char_px, bits, dst, pitch, pal, key0);
+}
 
 inline uint32_t field(const VDP2& v, int r, int shift, uint32_t mask) { return (v.reg[r].load(std::memory_order_relaxed) >> shift) & mask; }
 
@@ -388,8 +372,8 @@ void VDP2::cell_render(int layer, int format, uint32_t pa_addr) {
     const uint8_t* const vram = VRAM;
     const uint32_t* const pal = pal32;
     const uint32_t key0 = trns ? 0 : ~0u;
-    LUT_CACHE luts(pal, trns);
-    LUT256_CACHE luts256(pal, trns);
+    PALETTE_TABLES<16> luts(pal, trns);
+    PALETTE_TABLES<256> luts256(pal, trns);
     CELL_REF strip[64];
     uint8_t wrapped[64][256];  // characters that run past the end of video RAM
 
@@ -401,10 +385,10 @@ void VDP2::cell_render(int layer, int format, uint32_t pa_addr) {
             uint32_t chr, base;
             if (format == NAME_T9) {
                 const uint32_t b1 = name[1];
-                chr = (uint32_t(name[2]) << 8 | name[3]) & 0x7FFF;
+                chr = big_endian::read16(name + 2) & 0x7FFFu;
                 base = offset + (li.t9_fine_palette ? b1 * 16 : ((b1 >> 4) & 7) * 256);
             } else {
-                const uint32_t w = uint32_t(name[0]) << 8 | name[1];
+                const uint32_t w = big_endian::read16(name);
                 if (format == NAME_T2) {
                     chr = sup_chr + (w & 0xFFF);
                     base = sup_pal + (w >> 12) * 16;
@@ -418,14 +402,8 @@ void VDP2::cell_render(int layer, int format, uint32_t pa_addr) {
             c.base = base;
             c.lut = bits == 4 ? luts.get(base) : luts256.get(base);  // t7 bases are multiples of 256
         }
-        uint32_t* dst = image + size_t(ny * nl.char_px) * pitch;
-#if defined(__x86_64__)
-        if (simd) {
-            strip_rows_avx2(strip, nl.names_x, nl.char_px, bits, dst, pitch, pal, key0);
-            continue;
-        }
-#endif
-        strip_rows(strip, nl.names_x, nl.char_px, bits, dst, pitch, pal, key0);
+        write_strip(simd, strip, nl.names_x, nl.char_px, bits, image + size_t(ny * nl.char_px) * pitch, pitch, pal,
+                    key0);
     }
     dd_surface_unlock(li.surface);
     copy_window(layer, 512, names_y * nl.char_px);
@@ -466,7 +444,7 @@ void VDP2::bitmap_render(int layer, int format, uint32_t vp) {
             break;
         default:  // BMP_15C
             for (uint32_t i = 0; i < sx; ++i) {
-                const uint32_t w = uint32_t(src[2 * i]) << 8 | src[2 * i + 1];
+                const uint32_t w = big_endian::read16(src + 2 * i);
                 const uint8_t b = uint8_t((w >> 8) * 2) & 0xF1, g = uint8_t(w >> 2) & 0xF1, r = uint8_t(w * 8) & 0xF1;
                 dst[i] = (!(w & 0x8000) && !trns) ? DD_WHITE : dd_pixel(r, g, b);
             }
@@ -485,33 +463,34 @@ bool VDP2::simd_available() {
 #endif
 }
 
+namespace {
+// One cell, or one 2 x 2 character, written as a strip of one name by the renderers'
+// own rows, with a colour table of its own at the palette base.
+void write_cell(const VDP2& v, uint32_t vram_addr, uint8_t* surface_addr, uint32_t surface_pitch, uint32_t bits,
+                uint32_t char_px, uint32_t palette_no, uint8_t trns) {
+    uint8_t wrapped[256];
+    uint32_t lut[256];
+    const uint32_t colours = 1u << bits;
+    for (uint32_t c = 0; c < colours; ++c) lut[c] = v.pal32[(palette_no + c) & kPaletteMask];
+    if (!trns) lut[0] = DD_WHITE;
+    const uint32_t char_bytes = char_px * char_px * bits / 8;
+    const CELL_REF cell{vram_span(v.VRAM, vram_addr, char_bytes, wrapped), lut, palette_no};
+    write_strip(v.simd, &cell, 1, char_px, bits, reinterpret_cast<uint32_t*>(surface_addr), surface_pitch / 4,
+                v.pal32, trns ? 0 : ~0u);
+}
+}  // namespace
+
 void VDP2::cell_cell_1s4pt(uint32_t vram_addr, uint8_t* surface_addr, uint32_t surface_pitch, uint32_t,
                            uint32_t palette_no, uint8_t trns) {
-    uint8_t buf[32];
-    uint32_t lut[16];
-    build_lut16(lut, pal32, palette_no, trns);
-    const uint8_t* src = vram_span(VRAM, vram_addr, 32, buf);
-    for (int r = 0; r < 8; ++r)
-        put_row_4(src + 4 * r, reinterpret_cast<uint32_t*>(surface_addr + size_t(r) * surface_pitch), lut);
+    write_cell(*this, vram_addr, surface_addr, surface_pitch, 4, 8, palette_no, trns);
 }
 
 void VDP2::cell_cell_1s8pt(uint32_t vram_addr, uint8_t* surface_addr, uint32_t surface_pitch, uint32_t,
                            uint32_t palette_no, uint8_t trns) {
-    uint8_t buf[64];
-    const uint8_t* src = vram_span(VRAM, vram_addr, 64, buf);
-    for (int r = 0; r < 8; ++r)
-        put_row_8(src + 8 * r, reinterpret_cast<uint32_t*>(surface_addr + size_t(r) * surface_pitch), pal32,
-                  palette_no, trns ? 0 : ~0u);
+    write_cell(*this, vram_addr, surface_addr, surface_pitch, 8, 8, palette_no, trns);
 }
 
 void VDP2::cell_cell_2s8pt(uint32_t vram_addr, uint8_t* surface_addr, uint32_t surface_pitch, uint32_t,
                            uint32_t palette_no, uint8_t trns) {
-    uint8_t buf[256];
-    const uint8_t* src = vram_span(VRAM, vram_addr, 256, buf);
-    for (int r = 0; r < 16; ++r) {
-        uint32_t* dst = reinterpret_cast<uint32_t*>(surface_addr + size_t(r) * surface_pitch);
-        const uint32_t at = (r >> 3) * 128 + (r & 7) * 8;
-        put_row_8(src + at, dst, pal32, palette_no, trns ? 0 : ~0u);
-        put_row_8(src + at + 64, dst + 8, pal32, palette_no, trns ? 0 : ~0u);
-    }
+    write_cell(*this, vram_addr, surface_addr, surface_pitch, 8, 16, palette_no, trns);
 }

@@ -133,9 +133,10 @@ public:
     void rbg_rbg0_8p(uint32_t vp) { bitmap_render(RBG0, BMP_8P, vp); }
 
     // Pixel writers: one cell (or 2x2 character) from video memory byte offset vram_addr
-    // to surface_addr, rows surface_pitch bytes apart. surface_color_depth must be 4
-    // (the surfaces' pixel size). palette_no is the palette base; trns non-zero draws
-    // code 0 opaque. Reads wrap within the 1 MB block; colour indexes within 4096.
+    // to surface_addr, rows surface_pitch bytes apart, written by the cell renderer's own
+    // rows. surface_color_depth must be 4 (the surfaces' pixel size). palette_no is the
+    // palette base; trns non-zero draws code 0 opaque. Reads wrap within the 1 MB block;
+    // colour indexes within 4096.
     void cell_cell_1s4pt(uint32_t vram_addr, uint8_t* surface_addr, uint32_t surface_pitch,
                          uint32_t surface_color_depth, uint32_t palette_no, uint8_t trns);
     void cell_cell_1s8pt(uint32_t vram_addr, uint8_t* surface_addr, uint32_t surface_pitch,

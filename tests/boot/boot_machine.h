@@ -6,10 +6,7 @@
 // Shared by the boot program's tests and its benchmark (no test framework here).
 #pragma once
 #include <cstdint>
-#include <cstdio>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "bus/bram.h"
 #include "bus/cartport.h"
@@ -29,6 +26,9 @@
 #include "vdp2/display.h"
 #include "vdp2/vdp2.h"
 
+#include "../support/input_devices.h"
+#include "../support/temp_dir.h"
+
 #ifndef TORVANE_ROM_DIR
 #define TORVANE_ROM_DIR "roms"
 #endif
@@ -39,7 +39,7 @@ public:
     // passes in master instructions.
     static constexpr uint64_t kSlice = 64;
 
-    std::string ini;
+    support::MachineDir dir{"boot"};  // holds the ini file
     std::string build_log;  // console lines of the build
     int frames = 0;         // frames composed since start()
     bool compose = true;    // false: frames are counted but not drawn (emulation alone)
@@ -48,21 +48,12 @@ public:
     // ROM. Device-access traces and the CD command log are switched off, so frames
     // print nothing.
     bool build(const std::string& rom = std::string(TORVANE_ROM_DIR) + "/boot.bin") {
-        char name[] = "/tmp/torvane_boot_XXXXXX";
-        int fd = mkstemp(name);
-        if (fd < 0) return false;
-        close(fd);
-        ini = name;
-        std::ofstream(ini) << "[system]\nqel_ipl=" << rom << "\ncartport=0\n";
-        szInifilePath = ini;
+        if (!dir.write_ini("[system]\nqel_ipl=" + rom + "\ncartport=0\n")) return false;
 
         thread_reset_stops();
         con.capture_begin();
         dd_init();
-        di_set_faults(0);
-        joystick_unplug_all();
-        di_init();
-        keys_clear();
+        support::fresh_input_devices();
         keys_activate(true);  // the display window has the focus
         mem.init();
         cart.init();
@@ -84,10 +75,7 @@ public:
         return true;
     }
 
-    ~BootMachine() {
-        keys_activate(false);
-        if (!ini.empty()) std::remove(ini.c_str());
-    }
+    ~BootMachine() { keys_activate(false); }
 
     // The monitor's go: the master runs from its reset vector.
     void start() {

@@ -3,12 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "bus/bram.h"
@@ -17,39 +12,13 @@
 #include "bus/memory.h"
 #include "host/console.h"
 #include "host/profile.h"
+#include "support/temp_dir.h"
 
 class BusFixture : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/torvane_bus_XXXXXX";
-        dir = mkdtemp(tmpl);
-        saved_ini = szInifilePath;
-        szInifilePath = dir + "/torvane.ini";
-        saved_cwd = std::filesystem::current_path();
-        std::filesystem::current_path(dir);  // relative names in the ini resolve here
-    }
-    void TearDown() override {
-        std::filesystem::current_path(saved_cwd);
-        szInifilePath = saved_ini;
-        std::filesystem::remove_all(dir);
-    }
+    void ini(const std::string& text) const { dir.write_ini(text); }
+    std::string ini_text() const { return dir.ini_text(); }
 
-    void ini(const std::string& text) { put(szInifilePath, text); }
-    std::string ini_text() const { return get(szInifilePath); }
-
-    static void put(const std::string& path, const std::string& bytes) {
-        std::ofstream(path, std::ios::binary) << bytes;
-    }
-    static void put(const std::string& path, const std::vector<uint8_t>& bytes) {
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    }
-    static std::string get(const std::string& path) {
-        std::ifstream f(path, std::ios::binary);
-        std::stringstream s;
-        s << f.rdbuf();
-        return s.str();
-    }
     // n bytes counting up from seed.
     static std::vector<uint8_t> pattern(size_t n, uint8_t seed = 0) {
         std::vector<uint8_t> v(n);
@@ -67,6 +36,6 @@ protected:
         return con.capture_end();
     }
 
-    std::string dir, saved_ini;
-    std::filesystem::path saved_cwd;
+    // The ini file's directory and the current one (relative names in the ini resolve here).
+    support::MachineDir dir{"bus", support::MachineDir::Cwd::enter};
 };

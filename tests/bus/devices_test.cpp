@@ -12,7 +12,7 @@ class DeviceTest : public BusFixture {};
 // ---- boot ROM ---------------------------------------------------------------
 
 TEST_F(DeviceTest, BootRomComesFromQelIplAndReadsBigEndianAtEveryMirror) {
-    put(dir + "/ipl.bin", pattern(0x100, 0x10));
+    support::write_file(dir / "ipl.bin", pattern(0x100, 0x10));
     ini("[system]\nqel_ipl=ipl.bin\narc_ipl=missing.bin\n");
     EXPECT_EQ(build().find("IPL file not found"), std::string::npos);
     EXPECT_EQ(mem.read1(1, 0x00000000), 0x10);
@@ -25,7 +25,7 @@ TEST_F(DeviceTest, BootRomComesFromQelIplAndReadsBigEndianAtEveryMirror) {
 }
 
 TEST_F(DeviceTest, OddCartridgeTypeTakesArcIplAndMissingFileCautions) {
-    put(dir + "/arc.bin", std::string("\xA5\x5A", 2));
+    support::write_file(dir / "arc.bin", std::string("\xA5\x5A", 2));
     ini("[system]\ncartport=3\nqel_ipl=ipl.bin\narc_ipl=arc.bin\n");
     build();
     EXPECT_EQ(mem.read2ba(1, 0x00000000), 0xA55A);
@@ -39,7 +39,7 @@ TEST_F(DeviceTest, OddCartridgeTypeTakesArcIplAndMissingFileCautions) {
 TEST_F(DeviceTest, BootRomEndAndLongFile) {
     std::vector<uint8_t> big(0x80010, 0x77);
     big[0x7FFFF] = 0xAB;
-    put(dir + "/ipl.bin", big);
+    support::write_file(dir / "ipl.bin", big);
     ini("[system]\nqel_ipl=ipl.bin\n");
     build();
     EXPECT_EQ(mem.read1(1, 0x0007FFFF), 0xAB);
@@ -99,7 +99,7 @@ TEST_F(DeviceTest, BackupRamWrites) {
 TEST_F(DeviceTest, BackupRamLoadsAtInitAndSavesOverTheFile) {
     std::vector<uint8_t> image = pattern(0x8000, 1);
     image.resize(0x8100, 0xEE);  // a longer file is not truncated by a save
-    put(dir + "/a.brm", image);
+    support::write_file(dir / "a.brm", image);
     ini("[system]\nbackupram=a.brm\n");
     EXPECT_NE(build().find("Internal Backup RAM Loading a.brm ...\n"), std::string::npos);
     EXPECT_EQ(mem.read1(1, 0x00180001), 1);
@@ -109,7 +109,7 @@ TEST_F(DeviceTest, BackupRamLoadsAtInitAndSavesOverTheFile) {
     con.capture_begin();
     bram.save();
     EXPECT_EQ(con.capture_end(), "Internal Backup RAM Saving a.brm ...\n");
-    std::string saved = get(dir + "/a.brm");
+    std::string saved = support::read_file(dir / "a.brm");
     ASSERT_EQ(saved.size(), 0x8100u);
     EXPECT_EQ(uint8_t(saved[0]), 0x42);
     EXPECT_EQ(uint8_t(saved[0x8000]), 0xEE);
@@ -122,7 +122,7 @@ TEST_F(DeviceTest, BackupRamMissingFileDeletesTheMisspelledKeyOnly) {
     con.capture_begin();
     bram.save();  // the key stays, so the save creates the file
     EXPECT_EQ(con.capture_end(), "Internal Backup RAM Saving new.brm ...\n");
-    EXPECT_EQ(get(dir + "/new.brm").size(), 0x8000u);
+    EXPECT_EQ(support::read_file(dir / "new.brm").size(), 0x8000u);
 }
 
 TEST_F(DeviceTest, BackupRamFailedSaveSaysSoAndDeletesKey) {
@@ -138,25 +138,25 @@ TEST_F(DeviceTest, BackupRamFailedSaveSaysSoAndDeletesKey) {
 }
 
 TEST_F(DeviceTest, BackupRamChangeSavesThenLoadsTheChosenFileWhichStays) {
-    put(dir + "/old.brm", std::vector<uint8_t>(0x8000, 0x11));
-    put(dir + "/chosen.brm", std::vector<uint8_t>(0x8000, 0x22));
+    support::write_file(dir / "old.brm", std::vector<uint8_t>(0x8000, 0x11));
+    support::write_file(dir / "chosen.brm", std::vector<uint8_t>(0x8000, 0x22));
     ini("[system]\nbackupram=old.brm\n");
     build();
     mem.write1(1, 0x00180001, 0x33);
 
     con.capture_begin();
-    bram.change(dir + "/chosen.brm");
-    EXPECT_EQ(con.capture_end(), "Internal Backup RAM Saving old.brm ...\nInternal Backup RAM Loading " + dir +
+    bram.change(dir / "chosen.brm");
+    EXPECT_EQ(con.capture_end(), "Internal Backup RAM Saving old.brm ...\nInternal Backup RAM Loading " + dir.path() +
                                      "/chosen.brm ...\n");
-    EXPECT_EQ(uint8_t(get(dir + "/old.brm")[0]), 0x33);  // saved before anything else
+    EXPECT_EQ(uint8_t(support::read_file(dir / "old.brm")[0]), 0x33);  // saved before anything else
     EXPECT_EQ(mem.read1(1, 0x00180001), 0x22);
-    EXPECT_EQ(profile_get_string("system", "backupram", "", szInifilePath), dir + "/chosen.brm");
+    EXPECT_EQ(profile_get_string("system", "backupram", "", szInifilePath), dir / "chosen.brm");
 
     mem.write1(1, 0x00180001, 0x44);
     con.capture_begin();
     bram.save();  // later saves go to the chosen file
     con.capture_end();
-    EXPECT_EQ(uint8_t(get(dir + "/chosen.brm")[0]), 0x44);
+    EXPECT_EQ(uint8_t(support::read_file(dir / "chosen.brm")[0]), 0x44);
 
     con.capture_begin();
     bram.change("");  // cancelled: nothing happens
@@ -164,19 +164,19 @@ TEST_F(DeviceTest, BackupRamChangeSavesThenLoadsTheChosenFileWhichStays) {
 }
 
 TEST_F(DeviceTest, BackupRamNamesAcceptBackslashes) {
-    std::filesystem::create_directory(dir + "/saves");
-    put(dir + "/saves/c.brm", std::vector<uint8_t>(0x8000, 0x5C));
+    std::filesystem::create_directory(dir / "saves");
+    support::write_file(dir / "saves/c.brm", std::vector<uint8_t>(0x8000, 0x5C));
     ini("[system]\nbackupram=saves\\c.brm\n");
     build();
     EXPECT_EQ(mem.read1(1, 0x00180001), 0x5C);
 }
 
 TEST_F(DeviceTest, BackupRamSaveReplacesTheFileWholeThroughItsLinkWithItsPermissions) {
-    std::filesystem::create_directory(dir + "/saves");
-    const std::string real = dir + "/saves/real.brm";
-    put(real, std::vector<uint8_t>(0x8000, 0x11));
+    std::filesystem::create_directory(dir / "saves");
+    const std::string real = dir / "saves/real.brm";
+    support::write_file(real, std::vector<uint8_t>(0x8000, 0x11));
     ASSERT_EQ(chmod(real.c_str(), 0600), 0);
-    ASSERT_EQ(symlink("saves/real.brm", (dir + "/link.brm").c_str()), 0);
+    ASSERT_EQ(symlink("saves/real.brm", (dir / "link.brm").c_str()), 0);
     ini("[system]\nbackupram=link.brm\n");
     build();
     mem.write1(1, 0x00180001, 0x22);
@@ -191,24 +191,24 @@ TEST_F(DeviceTest, BackupRamSaveReplacesTheFileWholeThroughItsLinkWithItsPermiss
     close(old);
     EXPECT_EQ(before, std::vector<uint8_t>(0x8000, 0x11));
 
-    std::string now = get(real);
+    std::string now = support::read_file(real);
     ASSERT_EQ(now.size(), 0x8000u);
     EXPECT_EQ(uint8_t(now[0]), 0x22);
     EXPECT_EQ(uint8_t(now[1]), 0x11);
     struct stat st {};
-    ASSERT_EQ(lstat((dir + "/link.brm").c_str(), &st), 0);
+    ASSERT_EQ(lstat((dir / "link.brm").c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
     ASSERT_EQ(stat(real.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0600u);
     size_t files = 0;
-    for (auto& e : std::filesystem::directory_iterator(dir + "/saves")) (void)e, ++files;
+    for (auto& e : std::filesystem::directory_iterator(dir / "saves")) (void)e, ++files;
     EXPECT_EQ(files, 1u);  // no temporary left beside it
 }
 
 TEST_F(DeviceTest, BackupRamThatIsNoRegularFileIsRefusedWithOneLineAndNeverWaitedOn) {
     // Nothing opens the FIFO's other end: a load or save that opened it would hang.
-    ASSERT_EQ(mkfifo((dir + "/pipe.brm").c_str(), 0600), 0);
-    ASSERT_EQ(mkdir((dir + "/dir.brm").c_str(), 0700), 0);
+    ASSERT_EQ(mkfifo((dir / "pipe.brm").c_str(), 0600), 0);
+    ASSERT_EQ(mkdir((dir / "dir.brm").c_str(), 0700), 0);
     const struct {
         const char* name;
         const char* kind;
@@ -226,7 +226,7 @@ TEST_F(DeviceTest, BackupRamThatIsNoRegularFileIsRefusedWithOneLineAndNeverWaite
         EXPECT_EQ(ini_text(), "[system]\n");  // it cannot be written: the key goes
     }
     struct stat st {};
-    ASSERT_EQ(stat((dir + "/pipe.brm").c_str(), &st), 0);
+    ASSERT_EQ(stat((dir / "pipe.brm").c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
 
     // The change item's chosen file, too.
@@ -240,8 +240,8 @@ TEST_F(DeviceTest, BackupRamThatIsNoRegularFileIsRefusedWithOneLineAndNeverWaite
 
 TEST_F(DeviceTest, ImagesTheIniNamesAreRefusedWithOneLineWhenNoRegularFile) {
     // Nothing opens the FIFO's other end: an open that waited would hang the build.
-    ASSERT_EQ(mkfifo((dir + "/pipe").c_str(), 0600), 0);
-    put(dir + "/ipl.bin", pattern(0x100));
+    ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
+    support::write_file(dir / "ipl.bin", pattern(0x100));
     const char* const line = "pipe is a FIFO, not a regular file: not opened\n";
     struct Case {
         const char* what;
@@ -304,7 +304,7 @@ TEST_F(DeviceTest, CartridgeMemoryReadsAndWritesBigEndian) {
 }
 
 TEST_F(DeviceTest, RomBoardInterleavesSmallImagesAndTracesBoundaries) {
-    put(dir + "/small.bin", pattern(0x80000, 0x20));
+    support::write_file(dir / "small.bin", pattern(0x80000, 0x20));
     ini("[system]\ncartport=1\n[arcade]\nslot1=myboard\n[myboard]\n0000=small.bin\n");
     std::string lines = build();
     EXPECT_NE(lines.find("00000000 <= small.bin\n"), std::string::npos);
@@ -325,9 +325,9 @@ TEST_F(DeviceTest, RomBoardInterleavesSmallImagesAndTracesBoundaries) {
 
 TEST_F(DeviceTest, RomBoardLargeImagesRawAndEntriesClippedAtTheEnd) {
     std::vector<uint8_t> big = pattern(0x100010, 3);
-    put(dir + "/big.bin", big);
-    put(dir + "/full.bin", std::vector<uint8_t>(0x100000, 0xAA));
-    put(dir + "/short.bin", std::string("\x01\x02", 2));
+    support::write_file(dir / "big.bin", big);
+    support::write_file(dir / "full.bin", std::vector<uint8_t>(0x100000, 0xAA));
+    support::write_file(dir / "short.bin", std::string("\x01\x02", 2));
     ini("[system]\ncartport=1\n[board1]\n0040=big.bin\n0020=missing.bin\n0020=full.bin\n"
         "0060=short.bin\n01FF=big.bin\n01FF=short.bin\nbad line\n0000=big.bin\n");
     std::string lines = build();

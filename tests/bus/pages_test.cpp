@@ -94,9 +94,9 @@ TEST_F(PagesTest, MemorySectionFillsExtraPages) {
     std::vector<uint8_t> two = pattern(0x20000);
     two[0] = 0x11;
     two[0x10000] = 0x22;
-    put(dir + "/pages.bin", two);
-    put(dir + "/empty.bin", "");
-    put(dir + "/one.bin", pattern(0x10, 0x40));
+    support::write_file(dir / "pages.bin", two);
+    support::write_file(dir / "empty.bin", "");
+    support::write_file(dir / "one.bin", pattern(0x10, 0x40));
     std::string out = init_with(
         "[memory]\n8000=pages.bin\nA000=pages.bin\nB123=missing.bin\nB200=empty.bin\n0600=one.bin\n"
         "FFFF=pages.bin\n");
@@ -127,7 +127,7 @@ TEST_F(PagesTest, MemorySectionStopsAtFirstMalformedLine) {
 }
 
 TEST_F(PagesTest, LoadSectionCopiesAcrossPagesAndSkipsUnmappedBytes) {
-    put(dir + "/prog.bin", pattern(0x20, 1));
+    support::write_file(dir / "prog.bin", pattern(0x20, 1));
     std::string out = init_with(
         "[memory]\nA000=nofile\nA001=nofile\n"
         "[load]\nA000FFF0=prog.bin\nB000FFF0=prog.bin\nFFFFFFF8=prog.bin\n06004000=prog.bin\n0600=missing.bin\n");
@@ -230,14 +230,14 @@ TEST_F(PagesTest, DumpOfUndecodedAddressesReadsEachByteTwice) {
 TEST_F(PagesTest, OutputStopsAtThePageEnd) {
     init_with("");
     for (uint32_t i = 0; i < 16; ++i) mem.write1(1, 0x0600FFF0 + i, uint8_t(i + 1));
-    std::string path = dir + "/out.bin";
+    std::string path = dir / "out.bin";
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     ASSERT_GE(fd, 0);
     EXPECT_EQ(mem.moutput(fd, 0x0600FFF0, 0x100), 16u);
     EXPECT_EQ(mem.moutput(fd, 0x70000000, 0x100), 0u);   // unmapped: nothing
     EXPECT_EQ(mem.moutput(fd, 0x06000000, 0xFFFFFFFF), 0x10000u);
     ::close(fd);
-    std::string bytes = get(path);
+    std::string bytes = support::read_file(path);
     ASSERT_EQ(bytes.size(), 16u + 0x10000u);
     EXPECT_EQ(bytes[0], 1);
     EXPECT_EQ(bytes[15], 16);

@@ -48,6 +48,24 @@ protected:
         EXPECT_EQ(srb.SenseArea[0], 0x70);
         return {srb.SenseArea[2], srb.SenseArea[12], srb.SenseArea[13]};
     }
+
+    // A command the drive refuses: the sense key, code and qualifier it reports.
+    struct Refusal {
+        const char* name;
+        std::vector<uint8_t> cdb;
+        std::array<uint8_t, 3> sense;
+    };
+    // Sends it over a buffer of 0xEE: an error with that sense, nothing written.
+    SRB_ExecSCSICmd expect_refused(const Refusal& c) {
+        std::fill(buf.begin(), buf.end(), 0xEE);
+        auto srb = request({});
+        std::copy(c.cdb.begin(), c.cdb.end(), srb.CDBByte);
+        srb.SRB_CDBLen = uint8_t(c.cdb.size());
+        EXPECT_EQ(send(srb), SS_ERR) << c.name;
+        EXPECT_EQ(sense_of(srb), c.sense) << c.name;
+        EXPECT_EQ(buf[0], 0xEE) << c.name;
+        return srb;
+    }
 };
 
 constexpr std::initializer_list<uint8_t> TUR = {0, 0, 0, 0, 0, 0};
@@ -117,26 +135,13 @@ TEST_F(Aspi, DataDirectionComesFromTheCommandNotTheFlags) {
 
 TEST_F(Aspi, ErrorsCarryFixedFormatSense) {
     load(write_iso("disc.iso", 4));
-    struct Case {
-        const char* name;
-        std::vector<uint8_t> cdb;
-        std::array<uint8_t, 3> sense;
-    } cases[] = {
+    const Refusal cases[] = {
         {"block past the end", {0x28, 0, 0, 0, 0, 4, 0, 0, 1, 0}, {0x05, 0x21, 0x00}},
         {"command not passed on", {0x2A, 0, 0, 0, 0, 0, 0, 0, 1, 0}, {0x05, 0x20, 0x00}},
         {"no such TOC format", {0x43, 0, 7, 0, 0, 0, 0, 0, 0xFF, 0}, {0x05, 0x24, 0x00}},
         {"play on a data track", {0x45, 0, 0, 0, 0, 0, 0, 0, 1, 0}, {0x05, 0x64, 0x00}},
     };
-    for (const Case& c : cases) {
-        std::fill(buf.begin(), buf.end(), 0xEE);
-        auto srb = request({});
-        std::copy(c.cdb.begin(), c.cdb.end(), srb.CDBByte);
-        srb.SRB_CDBLen = uint8_t(c.cdb.size());
-        EXPECT_EQ(send(srb), SS_ERR) << c.name;
-        EXPECT_EQ(sense_of(srb), c.sense) << c.name;
-        EXPECT_EQ(srb.SRB_BufLen, 0u) << c.name;
-        EXPECT_EQ(buf[0], 0xEE) << c.name;
-    }
+    for (const Refusal& c : cases) EXPECT_EQ(expect_refused(c).SRB_BufLen, 0u) << c.name;
     auto small = request({0x28, 0, 0, 0, 0, 0, 0, 0, 2, 0}, 2048);  // two blocks, room for one
     EXPECT_EQ(send(small), SS_ERR);
     EXPECT_EQ(small.SRB_HaStat, 0x12);
@@ -324,26 +329,14 @@ TEST_F(Aspi, AudioComesLittleEndianWhateverTheFileOrder) {
 
 TEST_F(Aspi, ReadCdRefusesWhatItDoesNotServe) {
     load(write_iso("disc.iso", 4));
-    struct Case {
-        const char* name;
-        std::vector<uint8_t> cdb;
-        std::array<uint8_t, 3> sense;
-    } cases[] = {
+    const Refusal cases[] = {
         {"sub-channel data", {0xBE, 0, 0, 0, 0, 0, 0, 0, 1, 0xF8, 0x01, 0}, {0x05, 0x24, 0x00}},
         {"headers alone", {0xBE, 0, 0, 0, 0, 0, 0, 0, 1, 0x20, 0, 0}, {0x05, 0x24, 0x00}},
         {"no such sector type", {0xBE, 6 << 2, 0, 0, 0, 0, 0, 0, 1, 0xF8, 0, 0}, {0x05, 0x24, 0x00}},
         {"mode 2 asked of mode 1", {0xBE, 4 << 2, 0, 0, 0, 0, 0, 0, 1, 0xF8, 0, 0}, {0x05, 0x64, 0x00}},
         {"past the end", {0xBE, 0, 0, 0, 0, 3, 0, 0, 2, 0xF8, 0, 0}, {0x05, 0x21, 0x00}},
     };
-    for (const Case& c : cases) {
-        std::fill(buf.begin(), buf.end(), 0xEE);
-        auto srb = request({});
-        std::copy(c.cdb.begin(), c.cdb.end(), srb.CDBByte);
-        srb.SRB_CDBLen = 12;
-        EXPECT_EQ(send(srb), SS_ERR) << c.name;
-        EXPECT_EQ(sense_of(srb), c.sense) << c.name;
-        EXPECT_EQ(buf[0], 0xEE) << c.name;
-    }
+    for (const Refusal& c : cases) expect_refused(c);
     auto small = request({}, 2352 + 100);  // room for one whole sector of two
     auto cdb = read_cd(0, 0xF8, 2);
     std::copy(cdb.begin(), cdb.end(), small.CDBByte);

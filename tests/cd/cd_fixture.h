@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -17,6 +16,7 @@
 #include "host/profile.h"
 #include "scu/scu.h"
 #include "sh2/sh.h"
+#include "support/temp_dir.h"
 
 namespace cdtest {
 
@@ -59,13 +59,10 @@ inline std::vector<uint8_t> raw_sector(uint32_t lba, int mode = 1) {
 
 class CdFixture : public ::testing::Test {
 protected:
-    std::filesystem::path dir;
+    support::MachineDir machine_dir{"cd"};  // the ini file and the disc images
+    const std::filesystem::path dir = machine_dir.path();
 
     void SetUp() override {
-        char tmpl[] = "/tmp/torvane_cd_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-        szInifilePath = (dir / "torvane.ini").string();
         aspi_simulate_missing = false;
         aspi_use_real_drives = false;
         con.capture_begin();
@@ -84,15 +81,11 @@ protected:
         aspi_simulate_missing = false;
         aspi_use_real_drives = true;
         sh2a.VSR = 0x0290;
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
 
     std::string path(const char* name) const { return (dir / name).string(); }
 
-    void write_file(const char* name, const std::string& text) const {
-        std::ofstream(path(name), std::ios::binary) << text;
-    }
+    void write_file(const char* name, const std::string& text) const { support::write_file(path(name), text); }
 
     // Appends bytes to a file (made when missing).
     void append_file(const char* name, const std::vector<uint8_t>& bytes) const {
@@ -133,7 +126,7 @@ protected:
 
     // Writes the ini and sets the CD block up; returns what set-up printed.
     std::string start(const std::string& ini) {
-        write_file("torvane.ini", ini);
+        machine_dir.write_ini(ini);
         con.capture_begin();
         cd.init();
         return con.capture_end();

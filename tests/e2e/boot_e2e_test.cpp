@@ -69,17 +69,13 @@ uint32_t reg_value(const std::string& out, const std::string& name, size_t from)
     return uint32_t(std::strtoul(out.c_str() + at + name.size() + 1, nullptr, 16));
 }
 
-class BootE2E : public ::testing::Test {
+class BootE2E : public e2e::ProgramTest {
 protected:
     void SetUp() override {
-        const std::string program = TORVANE_PROGRAM;
-        if (program.empty() || !std::filesystem::exists(program)) GTEST_SKIP() << "the program is not built";
-        dir_ = e2e::make_dir("boot");
-        std::filesystem::copy_file(std::string(TORVANE_ROM_DIR) + "/boot.bin", dir_ + "/boot.bin");
-        e2e::write_file(dir_ + "/torvane.ini", "[system]\nversion_name=boot e2e\nqel_ipl=boot.bin\n");
-    }
-    void TearDown() override {
-        if (!dir_.empty()) std::filesystem::remove_all(dir_);
+        ProgramTest::SetUp();
+        if (IsSkipped()) return;
+        std::filesystem::copy_file(std::string(TORVANE_ROM_DIR) + "/boot.bin", dir / "boot.bin");
+        support::write_file(ini(), "[system]\nversion_name=boot e2e\nqel_ipl=boot.bin\n");
     }
 
     // Waits (reading the program's output meanwhile) for a dumped picture that passes test.
@@ -88,17 +84,15 @@ protected:
         const auto deadline = Clock::now() + std::chrono::seconds(seconds);
         while (Clock::now() < deadline) {
             if (!p.pump(50)) return false;
-            if (pic.load(dir_ + "/frame.ppm") && pic.w == 320 && pic.h == 224 && test(pic)) return true;
+            if (pic.load(dir / "frame.ppm") && pic.w == 320 && pic.h == 224 && test(pic)) return true;
         }
         return false;
     }
-
-    std::string dir_;
 };
 
 TEST_F(BootE2E, GoShowsThePictureKeysMoveTheBallP1StopsTheMaster) {
-    Program p(dir_, dir_,
-              {"TORVANE_FRAME_DUMP=" + dir_ + "/frame.ppm", "TORVANE_KEY_FILE=" + dir_ + "/keys"});
+    Program p(dir.path(), dir.path(),
+              {"TORVANE_FRAME_DUMP=" + dir / "frame.ppm", "TORVANE_KEY_FILE=" + dir / "keys"});
     ASSERT_TRUE(p.started());
     ASSERT_TRUE(p.wait_for("SH2A>")) << p.output();
     EXPECT_EQ(p.output().find("IPL file not found"), std::string::npos);
@@ -117,9 +111,9 @@ TEST_F(BootE2E, GoShowsThePictureKeysMoveTheBallP1StopsTheMaster) {
     const int start = ball_x(pic);
 
     // Hold RIGHT until the ball has moved, then let go.
-    std::ofstream(dir_ + "/keys") << "CD\n";
+    std::ofstream(dir / "keys") << "CD\n";
     const bool moved = wait_picture(p, pic, [start](const Picture& s) { return ball_x(s) >= start + 20; });
-    std::filesystem::remove(dir_ + "/keys");
+    std::filesystem::remove(dir / "keys");
     EXPECT_TRUE(moved) << "the ball follows the arrow key";
     EXPECT_EQ(pic.at(12, 41), kTextRow1);
 
@@ -149,7 +143,7 @@ TEST_F(BootE2E, GoShowsThePictureKeysMoveTheBallP1StopsTheMaster) {
 
 // Address of the boot program's main loop: its first five words, found in the image.
 uint32_t main_loop_address() {
-    const std::string image = e2e::read_file(std::string(TORVANE_ROM_DIR) + "/boot.bin");
+    const std::string image = support::read_file(std::string(TORVANE_ROM_DIR) + "/boot.bin");
     // mov.l @(FRAME,gbr),r0; mov r0,r8; mov.l @(FRAME,gbr),r0; cmp/eq r0,r8; bt back
     const std::string code("\xC6\x00\x68\x03\xC6\x00\x38\x00\x89\xFC", 10);
     const size_t at = image.find(code);
@@ -170,7 +164,7 @@ TEST_F(BootE2E, BreakpointInTheMainLoopStopsTheMasterTraceStepsItGoRunsOn) {
     char addr[16];
     std::snprintf(addr, sizeof addr, "%08X", loop);
 
-    Program p(dir_, dir_);
+    Program p(dir.path(), dir.path());
     ASSERT_TRUE(p.started());
     ASSERT_TRUE(p.wait_for("SH2A>")) << p.output();
     p.send("xm\n");  // the device-access trace off

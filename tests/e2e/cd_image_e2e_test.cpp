@@ -31,28 +31,17 @@ std::string data_bin() {
     return bin;
 }
 
-class CdImageE2E : public ::testing::Test {
-protected:
-    void SetUp() override {
-        const std::string program = TORVANE_PROGRAM;
-        if (program.empty() || !std::filesystem::exists(program)) GTEST_SKIP() << "the program is not built";
-        dir_ = e2e::make_dir("cd");
-    }
-    void TearDown() override {
-        if (!dir_.empty()) std::filesystem::remove_all(dir_);
-    }
-    std::string dir_;
-};
+using CdImageE2E = e2e::ProgramTest;
 
 TEST_F(CdImageE2E, TwoFileSheetListsBothTracksAndReadsTheVolumeDescriptor) {
-    e2e::write_file(dir_ + "/data.bin", data_bin());
-    e2e::write_file(dir_ + "/audio.bin", std::string(8 * 2352, '\x22'));
-    e2e::write_file(dir_ + "/disc.cue",
+    support::write_file(dir / "data.bin", data_bin());
+    support::write_file(dir / "audio.bin", std::string(8 * 2352, '\x22'));
+    support::write_file(dir / "disc.cue",
                     "FILE \"data.bin\" BINARY\n  TRACK 01 MODE1/2352\n    INDEX 01 00:00:00\n"
                     "FILE \"audio.bin\" BINARY\n  TRACK 02 AUDIO\n    INDEX 01 00:00:00\n");
-    e2e::write_file(dir_ + "/torvane.ini", "[aspi]\nimage=disc.cue\nha=0\nid=0\nlun=0\n");
+    support::write_file(dir / "torvane.ini", "[aspi]\nimage=disc.cue\nha=0\nid=0\nlun=0\n");
 
-    e2e::ProgramRunner p(dir_);
+    e2e::ProgramRunner p(dir.path());
     ASSERT_TRUE(p.started());
     ASSERT_TRUE(p.wait_for("SH2A>")) << p.output();
     EXPECT_EQ(p.output().find("<error>aspi image"), std::string::npos) << p.output();

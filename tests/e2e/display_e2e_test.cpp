@@ -13,27 +13,7 @@
 
 namespace {
 
-using e2e::make_dir;
-using e2e::read_file;
-using e2e::write_file;
-
-const char kTags[] = "RTI,SH2A,SH2B,MC68K,DSP1,DrawDDS,MON\n";
-
-size_t count_of(const std::string& text, const std::string& part) {
-    size_t n = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-    return n;
-}
-
-class DisplayE2E : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (std::string(TORVANE_PROGRAM).empty()) GTEST_SKIP() << "built without the Qt front end";
-        prog_ = make_dir("display");
-    }
-    void TearDown() override { std::system(("rm -rf '" + prog_ + "'").c_str()); }
-    std::string prog_;
-};
+using DisplayE2E = e2e::ProgramTest;
 
 TEST_F(DisplayE2E, ADisplayThatCannotBeReachedIsOneLineAndTheProgramRunsHeadless) {
     // A display number no server listens on.
@@ -48,14 +28,14 @@ TEST_F(DisplayE2E, ADisplayThatCannotBeReachedIsOneLineAndTheProgramRunsHeadless
         {{"QT_QPA_PLATFORM=xcb"}, "The display cannot be reached (DISPLAY is not set): running without a window\n"},
     };
     for (const auto& c : cases) {
-        e2e::ProgramRunner p(prog_, "", c.env, /*keep_display_env=*/true);
-        ASSERT_TRUE(p.wait_for(kTags, 0, 30)) << p.output() << read_file(prog_ + "/stderr.txt");
+        e2e::ProgramRunner p(dir.path(), "", c.env, /*keep_display_env=*/true);
+        ASSERT_TRUE(p.wait_for(e2e::kTags, 0, 30)) << p.output() << support::read_file(dir / "stderr.txt");
         p.send("q\n");
-        EXPECT_EQ(p.finish(), 0) << read_file(prog_ + "/stderr.txt");
-        EXPECT_EQ(count_of(p.output(), c.line), 1u) << p.output();
+        EXPECT_EQ(p.finish(), 0) << support::read_file(dir / "stderr.txt");
+        EXPECT_EQ(support::count_of(p.output(), c.line), 1u) << p.output();
         // Qt's own complaints about the platform it could not start are held back.
-        EXPECT_EQ(read_file(prog_ + "/stderr.txt").find("qt.qpa"), std::string::npos)
-            << read_file(prog_ + "/stderr.txt");
+        EXPECT_EQ(support::read_file(dir / "stderr.txt").find("qt.qpa"), std::string::npos)
+            << support::read_file(dir / "stderr.txt");
     }
 }
 
@@ -110,23 +90,23 @@ TEST_F(DisplayE2E, ADisplayLostWhileRunningTearsDownAsTheCloseBoxDoesAndEndsNonZ
     if (!have_xvfb()) GTEST_SKIP() << "no Xvfb to lose";
     XServer x;
     ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
-    write_file(prog_ + "/torvane.ini", "[system]\nbackupram=b.brm\n");
-    e2e::ProgramRunner p(prog_, "", {"DISPLAY=" + x.display(), "QT_QPA_PLATFORM=xcb"}, /*keep_display_env=*/true);
-    ASSERT_TRUE(p.wait_for(kTags, 0, 30)) << p.output() << read_file(prog_ + "/stderr.txt");
+    support::write_file(dir / "torvane.ini", "[system]\nbackupram=b.brm\n");
+    e2e::ProgramRunner p(dir.path(), "", {"DISPLAY=" + x.display(), "QT_QPA_PLATFORM=xcb"}, /*keep_display_env=*/true);
+    ASSERT_TRUE(p.wait_for(e2e::kTags, 0, 30)) << p.output() << support::read_file(dir / "stderr.txt");
     EXPECT_EQ(p.output().find("cannot be reached"), std::string::npos) << p.output();
     x.stop();
     const int code = p.finish();
-    EXPECT_GT(code, 0) << "exit code " << code << "\n" << read_file(prog_ + "/stderr.txt");  // not a signal
-    EXPECT_EQ(count_of(p.output(), "The display connection was lost: taking the machine down\n"), 1u) << p.output();
+    EXPECT_GT(code, 0) << "exit code " << code << "\n" << support::read_file(dir / "stderr.txt");  // not a signal
+    EXPECT_EQ(support::count_of(p.output(), "The display connection was lost: taking the machine down\n"), 1u) << p.output();
     EXPECT_NE(p.output().find("Internal Backup RAM Saving b.brm ...\n"), std::string::npos) << p.output();
     struct stat st {};
-    ASSERT_EQ(stat((prog_ + "/b.brm").c_str(), &st), 0);
+    ASSERT_EQ(stat((dir / "b.brm").c_str(), &st), 0);
     EXPECT_EQ(st.st_size, 32768);
-    const std::string ini = read_file(prog_ + "/torvane.ini");
+    const std::string ini = support::read_file(dir / "torvane.ini");
     EXPECT_NE(ini.find("smem1="), std::string::npos) << ini;  // the SMPC's keys
     EXPECT_NE(ini.find("[aspi]"), std::string::npos) << ini;  // the drive's
-    EXPECT_EQ(read_file(prog_ + "/stderr.txt").find("terminate"), std::string::npos)
-        << read_file(prog_ + "/stderr.txt");
+    EXPECT_EQ(support::read_file(dir / "stderr.txt").find("terminate"), std::string::npos)
+        << support::read_file(dir / "stderr.txt");
 }
 
 }  // namespace

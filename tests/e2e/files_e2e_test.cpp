@@ -11,61 +11,40 @@
 
 namespace {
 
-using e2e::make_dir;
-using e2e::read_file;
-using e2e::write_file;
-
-const char kTags[] = "RTI,SH2A,SH2B,MC68K,DSP1,DrawDDS,MON\n";
-
-size_t count_of(const std::string& text, const std::string& part) {
-    size_t n = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-    return n;
-}
-
-class FilesE2E : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (std::string(TORVANE_PROGRAM).empty()) GTEST_SKIP() << "built without the Qt front end";
-        prog_ = make_dir("files");
-    }
-    void TearDown() override { std::system(("rm -rf '" + prog_ + "'").c_str()); }
-    std::string ini() const { return prog_ + "/torvane.ini"; }
-    std::string prog_;
-};
+using FilesE2E = e2e::ProgramTest;
 
 TEST_F(FilesE2E, AnIniThatIsAFifoIsSaidOnceAndTheProgramStartsAndQuits) {
     ASSERT_EQ(mkfifo(ini().c_str(), 0600), 0);
-    e2e::ProgramRunner p(prog_);
-    ASSERT_TRUE(p.wait_for(kTags, 0, 30)) << p.output();
+    e2e::ProgramRunner p(dir.path());
+    ASSERT_TRUE(p.wait_for(e2e::kTags, 0, 30)) << p.output();
     p.send("q\n");
     EXPECT_EQ(p.finish(), 0) << p.output();
-    EXPECT_EQ(count_of(p.output(), "torvane.ini is a FIFO, not a regular file: not opened\n"), 1u) << p.output();
+    EXPECT_EQ(support::count_of(p.output(), "torvane.ini is a FIFO, not a regular file: not opened\n"), 1u) << p.output();
     struct stat st {};
     ASSERT_EQ(stat(ini().c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));  // never replaced by a file of ours
 }
 
 TEST_F(FilesE2E, ABackupRamFileThatIsAFifoIsRefusedAndQuitStillEnds) {
-    ASSERT_EQ(mkfifo((prog_ + "/b.brm").c_str(), 0600), 0);
-    write_file(ini(), "[system]\nbackupram=b.brm\n");
-    e2e::ProgramRunner p(prog_);
-    ASSERT_TRUE(p.wait_for(kTags)) << p.output();
+    ASSERT_EQ(mkfifo((dir / "b.brm").c_str(), 0600), 0);
+    support::write_file(ini(), "[system]\nbackupram=b.brm\n");
+    e2e::ProgramRunner p(dir.path());
+    ASSERT_TRUE(p.wait_for(e2e::kTags)) << p.output();
     p.send("q\n");
     EXPECT_EQ(p.finish(), 0) << p.output();
     // Once at the load, once at the save; the save drops the key it cannot write to.
-    EXPECT_EQ(count_of(p.output(), "b.brm is a FIFO, not a regular file: not opened\n"), 2u) << p.output();
-    EXPECT_EQ(read_file(ini()).find("backupram"), std::string::npos) << read_file(ini());
+    EXPECT_EQ(support::count_of(p.output(), "b.brm is a FIFO, not a regular file: not opened\n"), 2u) << p.output();
+    EXPECT_EQ(support::read_file(ini()).find("backupram"), std::string::npos) << support::read_file(ini());
 }
 
 TEST_F(FilesE2E, TheIniIsWrittenThroughItsLinkAndKeepsItsPermissions) {
-    ASSERT_EQ(mkdir((prog_ + "/conf").c_str(), 0700), 0);
-    const std::string real = prog_ + "/conf/mine.ini";
-    write_file(real, "; kept\n[system]\nversion_name=linked\n");
+    ASSERT_EQ(mkdir((dir / "conf").c_str(), 0700), 0);
+    const std::string real = dir / "conf/mine.ini";
+    support::write_file(real, "; kept\n[system]\nversion_name=linked\n");
     ASSERT_EQ(chmod(real.c_str(), 0600), 0);
     ASSERT_EQ(symlink("conf/mine.ini", ini().c_str()), 0);
-    e2e::ProgramRunner p(prog_);
-    ASSERT_TRUE(p.wait_for(kTags)) << p.output();
+    e2e::ProgramRunner p(dir.path());
+    ASSERT_TRUE(p.wait_for(e2e::kTags)) << p.output();
     p.send("q\n");
     EXPECT_EQ(p.finish(), 0) << p.output();
     struct stat st {};
@@ -73,7 +52,7 @@ TEST_F(FilesE2E, TheIniIsWrittenThroughItsLinkAndKeepsItsPermissions) {
     EXPECT_TRUE(S_ISLNK(st.st_mode));
     ASSERT_EQ(stat(real.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0600u);
-    const std::string text = read_file(real);
+    const std::string text = support::read_file(real);
     EXPECT_EQ(text.rfind("; kept\n[system]\nversion_name=linked\n", 0), 0u) << text;
     EXPECT_NE(text.find("smem1="), std::string::npos) << text;  // the SMPC's keys
     EXPECT_NE(text.find("[aspi]"), std::string::npos) << text;  // the drive's

@@ -13,21 +13,10 @@ namespace {
 // One run of the program in its own directory, standard input and output piped.
 using MonitorProgram = e2e::ProgramRunner;
 
-class MonitorE2E : public ::testing::Test {
-protected:
-    void SetUp() override {
-        const std::string program = TORVANE_PROGRAM;
-        if (program.empty() || !std::filesystem::exists(program)) GTEST_SKIP() << "the program is not built";
-        dir_ = e2e::make_dir("mon");
-    }
-    void TearDown() override {
-        if (!dir_.empty()) std::filesystem::remove_all(dir_);
-    }
-    std::string dir_;
-};
+using MonitorE2E = e2e::ProgramTest;
 
 TEST_F(MonitorE2E, EnterProgramBreakGoRegistersDumpQuit) {
-    MonitorProgram p(dir_);
+    MonitorProgram p(dir.path());
     ASSERT_TRUE(p.started());
     ASSERT_TRUE(p.wait_for("MON\n")) << p.output();
     ASSERT_TRUE(p.wait_for("SH2A>")) << p.output();
@@ -57,7 +46,7 @@ TEST_F(MonitorE2E, EnterProgramBreakGoRegistersDumpQuit) {
 }
 
 TEST_F(MonitorE2E, EndOfInputQuits) {
-    MonitorProgram p(dir_);
+    MonitorProgram p(dir.path());
     ASSERT_TRUE(p.started());
     ASSERT_TRUE(p.wait_for("SH2A>")) << p.output();
     p.send("c3\n");

@@ -1,7 +1,7 @@
 // One run of the built program for the end-to-end tests: copied into a program
 // directory of its own, started (in that directory or another) with its standard input
 // and output piped and its standard error in <program directory>/stderr.txt, on Qt's
-// offscreen platform unless asked otherwise. Plus the small file helpers the tests use.
+// offscreen platform unless asked otherwise. Plus the fixture the tests share.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -12,14 +12,15 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <poll.h>
-#include <sstream>
 #include <string>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+
+#include "support/temp_dir.h"
+#include "support/text.h"
 
 #ifndef TORVANE_PROGRAM
 #define TORVANE_PROGRAM ""
@@ -29,30 +30,21 @@ extern char** environ;
 
 namespace e2e {
 
-inline std::string read_file(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+// The thread tags, in role order, that the program prints once its threads run.
+inline constexpr char kTags[] = "RTI,SH2A,SH2B,MC68K,DSP1,DrawDDS,MON\n";
 
-inline void write_file(const std::string& name, const std::string& text) {
-    std::ofstream out(name, std::ios::binary);
-    out << text;
-}
-
-// A new empty directory /tmp/torvane_e2e_<tag>_XXXXXX ("" when it cannot be made).
-inline std::string make_dir(const std::string& tag) {
-    std::string t = "/tmp/torvane_e2e_" + tag + "_XXXXXX";
-    std::vector<char> buf(t.begin(), t.end());
-    buf.push_back('\0');
-    const char* made = mkdtemp(buf.data());
-    if (!made) {
-        ADD_FAILURE() << "cannot make " << t << ": " << std::strerror(errno);
-        return {};
+// A test of the built program, skipped when there is none, with a directory of its own
+// for the program (dir).
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::string program = TORVANE_PROGRAM;
+        if (program.empty() || !std::filesystem::exists(program)) GTEST_SKIP() << "the program is not built";
     }
-    return made;
-}
+    std::string ini() const { return dir / "torvane.ini"; }
+
+    support::TempDir dir{"e2e"};
+};
 
 class ProgramRunner {
 public:

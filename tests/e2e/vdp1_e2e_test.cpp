@@ -11,21 +11,10 @@
 
 namespace {
 
-class Vdp1E2E : public ::testing::Test {
-protected:
-    void SetUp() override {
-        const std::string program = TORVANE_PROGRAM;
-        if (program.empty() || !std::filesystem::exists(program)) GTEST_SKIP() << "the program is not built";
-        dir_ = e2e::make_dir("vdp1");
-    }
-    void TearDown() override {
-        if (!dir_.empty()) std::filesystem::remove_all(dir_);
-    }
-    std::string dir_;
-};
+using Vdp1E2E = e2e::ProgramTest;
 
 TEST_F(Vdp1E2E, QuitEndsTheProgramPromptlyWhileFramesWalkAnEndlessTable) {
-    e2e::ProgramRunner p(dir_);
+    e2e::ProgramRunner p(dir.path());
     ASSERT_TRUE(p.started());
     ASSERT_TRUE(p.wait_for("SH2A>")) << p.output();
     // The master loops on BRA to itself, so the time base keeps making frames.

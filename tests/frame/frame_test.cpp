@@ -20,6 +20,9 @@
 #include "host/threads.h"
 #include "host/window.h"
 #include "monitor/monitor.h"
+#include "support/stdin_pipe.h"
+#include "support/temp_dir.h"
+#include "support/text.h"
 
 namespace {
 
@@ -75,9 +78,6 @@ protected:
             event_log.clear();
         }
         frame_reset();
-        char tmpl[] = "/tmp/torvane_frame_XXXXXX";
-        dir_ = mkdtemp(tmpl);
-        szInifilePath = dir_ + "/torvane.ini";
         set_window_port(&port_);
         set_frame_step_hook([](const char* step) { record(step); });
         // The monitor's own loop would read this process's standard input.
@@ -88,19 +88,13 @@ protected:
         set_frame_step_hook(nullptr);
         set_window_port(nullptr);
         frame_reset();
-        std::system(("rm -rf " + dir_).c_str());
     }
-    void write_ini(const std::string& text) {
-        FILE* f = std::fopen(szInifilePath.c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        std::fwrite(text.data(), 1, text.size(), f);
-        std::fclose(f);
-    }
+    void write_ini(const std::string& text) const { dir_.write_ini(text); }
     void build() {
         w2_created();
         w1_shown();
     }
-    std::string dir_;
+    support::MachineDir dir_{"frame"};
     RecordingPort port_;
 };
 
@@ -201,20 +195,13 @@ TEST_F(FrameTest, TeardownAskedOnAnEmulationThreadIsPassedToTheWindowThread) {
 
 TEST_F(FrameTest, MonitorWaitingForInputIsJoinedAtTeardown) {
     // The monitor's own loop waits on standard input, here a pipe that never ends.
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    int saved = dup(STDIN_FILENO);
-    dup2(fds[0], STDIN_FILENO);
+    support::StdinPipe input;
     reset_role_loops();
     build();
     w1_destroy();
     EXPECT_FALSE(thread_any_running());
     auto log = events();
     EXPECT_EQ(std::count(log.begin(), log.end(), "port:request_teardown"), 0);  // stopped, not quitting
-    dup2(saved, STDIN_FILENO);
-    close(saved);
-    close(fds[0]);
-    close(fds[1]);
 }
 
 std::mutex own_lock;
@@ -241,20 +228,13 @@ TEST_F(FrameTest, LoopWaitingOnItsOwnConditionIsWokenByItsWaker) {
 }
 
 TEST_F(FrameTest, MonitorQuitAsksForTheTeardown) {
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    int saved = dup(STDIN_FILENO);
-    dup2(fds[0], STDIN_FILENO);
+    support::StdinPipe input;
     reset_role_loops();
     build();
-    ASSERT_EQ(write(fds[1], "d 0\nq\n", 6), 6);
+    ASSERT_TRUE(input.send("d 0\nq\n"));
     wait_for_event("port:request_teardown");
     w1_destroy();
     EXPECT_FALSE(thread_any_running());
-    dup2(saved, STDIN_FILENO);
-    close(saved);
-    close(fds[0]);
-    close(fds[1]);
 }
 
 TEST_F(FrameTest, SurplusThreadPrintsAndAsksForTheTeardown) {
@@ -284,28 +264,11 @@ TEST_F(FrameTest, DriveKeysAreWrittenBackAtTeardown) {
     EXPECT_EQ(profile_get_int("aspi", "lun", 99, szInifilePath), 0u);
 }
 
-std::string file_text(const std::string& name) {
-    std::string text;
-    if (FILE* f = std::fopen(name.c_str(), "rb")) {
-        char b[4096];
-        size_t n;
-        while ((n = std::fread(b, 1, sizeof b, f)) > 0) text.append(b, n);
-        std::fclose(f);
-    }
-    return text;
-}
-
-size_t count_of(const std::string& text, const std::string& part) {
-    size_t n = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-    return n;
-}
-
 // A library that ends the process while the machine runs (the window system's client,
 // when its display dies): the teardown runs first, so the keys and the backup RAM are
 // written and no thread is left to a joinable handle at exit (which would abort).
 TEST_F(FrameTest, AnExitWhileTheThreadsRunRunsTheTeardownFirst) {
-    const std::string brm = dir_ + "/b.brm", console = dir_ + "/console.txt";
+    const std::string brm = dir_ / "b.brm", console = dir_ / "console.txt";
     write_ini("[system]\nbackupram=" + brm + "\n");
     EXPECT_EXIT(
         {
@@ -315,12 +278,12 @@ TEST_F(FrameTest, AnExitWhileTheThreadsRunRunsTheTeardownFirst) {
             std::exit(3);
         },
         ::testing::ExitedWithCode(3), "");
-    EXPECT_EQ(file_text(brm).size(), 32768u);
-    const std::string ini = file_text(szInifilePath);
+    EXPECT_EQ(support::read_file(brm).size(), 32768u);
+    const std::string ini = support::read_file(szInifilePath);
     EXPECT_NE(ini.find("smem1="), std::string::npos) << ini;
     EXPECT_NE(ini.find("[aspi]"), std::string::npos) << ini;
-    const std::string out = file_text(console);
-    EXPECT_EQ(count_of(out, "The program is ending while the machine runs: taking the machine down first\n"), 1u)
+    const std::string out = support::read_file(console);
+    EXPECT_EQ(support::count_of(out, "The program is ending while the machine runs: taking the machine down first\n"), 1u)
         << out;
     EXPECT_NE(out.find("Internal Backup RAM Saving " + brm + " ...\n"), std::string::npos) << out;
 }
@@ -335,7 +298,7 @@ TEST_F(FrameTest, ALostDisplayIsOneLineAndTheTeardownWithNothingAskedOfThePort) 
     frame_display_lost();
     frame_display_lost();  // said once
     const std::string out = con.capture_end();
-    EXPECT_EQ(count_of(out, "The display connection was lost: taking the machine down\n"), 1u) << out;
+    EXPECT_EQ(support::count_of(out, "The display connection was lost: taking the machine down\n"), 1u) << out;
     EXPECT_FALSE(thread_any_running());
     EXPECT_TRUE(teardown_started());
     const auto log = events();
@@ -399,12 +362,9 @@ TEST(WindowText, Utf8StaysAndShiftJisIsConverted) {
 }
 
 TEST(ConsoleInput, ReadCancelWakesAWaitingReader) {
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    int saved = dup(STDIN_FILENO);
-    dup2(fds[0], STDIN_FILENO);
+    support::StdinPipe input;
     con.init();
-    ASSERT_EQ(write(fds[1], "first\r\n", 7), 7);
+    ASSERT_TRUE(input.send("first\r\n"));
     std::string line;
     ASSERT_TRUE(con.read_line(line));
     EXPECT_EQ(line, "first");
@@ -414,13 +374,9 @@ TEST(ConsoleInput, ReadCancelWakesAWaitingReader) {
     reader.join();
     EXPECT_FALSE(got);
     con.init();  // a fresh console reads again
-    ASSERT_EQ(write(fds[1], "second\n", 7), 7);
+    ASSERT_TRUE(input.send("second\n"));
     EXPECT_TRUE(con.read_line(line));
     EXPECT_EQ(line, "second");
-    dup2(saved, STDIN_FILENO);
-    close(saved);
-    close(fds[0]);
-    close(fds[1]);
 }
 
 }  // namespace

@@ -4,10 +4,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "bus/memory.h"
 #include "cd/cd.h"
@@ -23,7 +20,8 @@
 #include "sh2/sh.h"
 #include "smpc/smpc.h"
 #include "smpc/vexs.h"
-#include "host/surfaces.h"
+#include "support/input_devices.h"
+#include "support/temp_dir.h"
 #include "vdp2/vdp2.h"
 
 namespace rtitest {
@@ -49,20 +47,13 @@ inline void reset_sh(SH& sh) {
 
 class Machine : public ::testing::Test {
 protected:
-    std::string ini;
     std::string init_lines;
 
     // The ini text the test starts with; an override gives keys.
     virtual std::string ini_text() { return ""; }
 
     void SetUp() override {
-        char name[] = "/tmp/torvane_rti_XXXXXX";
-        int fd = mkstemp(name);
-        ASSERT_GE(fd, 0);
-        close(fd);
-        ini = name;
-        std::ofstream(ini) << ini_text();
-        szInifilePath = ini;
+        dir.write_ini(ini_text());
 
         con.capture_begin();
         mem.init();
@@ -87,10 +78,7 @@ protected:
         clock_fix(nullptr);
 
         con.capture_begin();
-        di_set_faults(0);
-        joystick_unplug_all();
-        di_init();
-        keys_clear();
+        support::fresh_input_devices();
         keys_activate(true);
         smpc.init();
         vexs.init();
@@ -101,11 +89,12 @@ protected:
     void TearDown() override {
         keys_activate(false);
         clock_fix(nullptr);
-        std::remove(ini.c_str());
     }
 
     // ISR2 of the master, then cleared, as if the master had accepted every request.
     uint32_t take_isr2() { return sh2a.ISR2.exchange(0); }
+
+    support::MachineDir dir{"rti"};
 };
 
 }  // namespace rtitest

@@ -13,6 +13,7 @@
 #include "host/keys.h"
 #include "smpc/smpc.h"
 #include "qt_fixture.h"
+#include "support/input_devices.h"
 
 namespace {
 
@@ -24,12 +25,9 @@ protected:
         port_->on_shown = [] {};
         port_->on_close = [] {};
         port_->on_command = [](int) {};
-        di_set_faults(0);
-        joystick_unplug_all();
         con.capture_begin();
-        di_init();
+        support::fresh_input_devices();
         con.capture_end();
-        keys_clear();
         ASSERT_TRUE(port_->create_display("t", 320, 224, {}));
         activate(port_->display());
     }

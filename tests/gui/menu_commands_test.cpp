@@ -112,31 +112,31 @@ TEST_F(MenuTest, VersionShowsTheVersionNameAndTheCreditLine) {
 
 TEST_F(MenuTest, WebLinksOpenTheReadmeByDefault) {
     // The program sits two directories below the project, as in a build tree.
-    program_directory = dir + "/build/src";
+    program_directory = dir / "build/src";
     std::filesystem::create_directories(program_directory);
-    put(dir + "/README.md", "# Torvane\n");
+    support::write_file(dir / "README.md", "# Torvane\n");
     ini("[help]\nquenby=\n");  // an empty setting is the default
     open_display();
     trigger({"&Help", "MIRBELT WORLD"});
     trigger({"&Help", "Quenby"});
-    const std::string readme = "file://" + dir + "/README.md";
+    const std::string readme = "file://" + dir.path() + "/README.md";
     EXPECT_EQ(port->urls, (std::vector<std::string>{readme, readme}));
 
     // One beside the program is found first.
-    put(program_directory + "/README.md", "here\n");
+    support::write_file(program_directory + "/README.md", "here\n");
     trigger({"&Help", "Quenby"});
     EXPECT_EQ(port->urls.back(), "file://" + program_directory + "/README.md");
 }
 
 TEST_F(MenuTest, WebLinksOpenTheAddressesTheIniFileGives) {
-    std::filesystem::create_directories(dir + "/doc dir");
-    put(dir + "/doc dir/guide.md", "guide\n");
+    std::filesystem::create_directories(dir / "doc dir");
+    support::write_file(dir / "doc dir/guide.md", "guide\n");
     ini("[help]\nmirbelt_world=https://torvane.invalid/world?a=1\nquenby=doc dir\\guide.md\n");
     open_display();
     trigger({"&Help", "MIRBELT WORLD"});
     trigger({"&Help", "Quenby"});
     EXPECT_EQ(port->urls, (std::vector<std::string>{"https://torvane.invalid/world?a=1",
-                                                    "file://" + dir + "/doc%20dir/guide.md"}));
+                                                    "file://" + dir.path() + "/doc%20dir/guide.md"}));
 }
 
 TEST_F(MenuTest, AWebLinkToAMissingFileSaysSoAndOpensNothing) {
@@ -169,10 +169,10 @@ class BramMenuTest : public MenuFixture {
 protected:
     void SetUp() override {
         MenuFixture::SetUp();
-        file = dir + "/a.brm";
-        other = dir + "/b.brm";
-        put(file, std::string(BRAM::SIZE, '\x11'));
-        put(other, std::string(BRAM::SIZE, '\x22'));
+        file = dir / "a.brm";
+        other = dir / "b.brm";
+        support::write_file(file, std::string(BRAM::SIZE, '\x11'));
+        support::write_file(other, std::string(BRAM::SIZE, '\x22'));
         ini("[system]\nbackupram=" + file + "\n");
     }
     static bool mem_is(uint8_t v) {
@@ -190,9 +190,9 @@ TEST_F(BramMenuTest, SaveWritesTheFileAndLoadReadsItBack) {
     con.capture_begin();
     trigger({"&Option", "&Internal backup ram", "Save"});
     EXPECT_EQ(lines_with(con.capture_end(), "Internal"), "Internal Backup RAM Saving " + file + " ...\n");
-    EXPECT_EQ(get(file), std::string(BRAM::SIZE, '\x33'));
+    EXPECT_EQ(support::read_file(file), std::string(BRAM::SIZE, '\x33'));
 
-    put(file, std::string(BRAM::SIZE, '\x44'));
+    support::write_file(file, std::string(BRAM::SIZE, '\x44'));
     con.capture_begin();
     trigger({"&Option", "&Internal backup ram", "Load"});
     EXPECT_EQ(lines_with(con.capture_end(), "Internal"), "Internal Backup RAM Loading " + file + " ...\n");
@@ -213,7 +213,7 @@ TEST_F(BramMenuTest, CangeSavesThenTakesTheChosenFileThroughTheDialogAndItsFilte
     EXPECT_EQ(port->filters[1].description, "All files {*.*}");
     EXPECT_EQ(port->filters[1].pattern, "*.*");
     // The current contents went to the old file first, then the chosen one was read.
-    EXPECT_EQ(get(file), std::string(BRAM::SIZE, '\x55'));
+    EXPECT_EQ(support::read_file(file), std::string(BRAM::SIZE, '\x55'));
     EXPECT_TRUE(mem_is(0x22));
     EXPECT_EQ(profile_get_string("system", "backupram", "", szInifilePath), other);
     EXPECT_EQ(out, "Internal Backup RAM Saving " + file + " ...\nInternal Backup RAM Loading " + other + " ...\n");
@@ -225,7 +225,7 @@ TEST_F(BramMenuTest, CangeCancelledChangesNothing) {
     port->choice = "";
     trigger({"&Option", "&Internal backup ram", "Cange"});
     EXPECT_EQ(port->dialogs, 1);
-    EXPECT_EQ(get(file), std::string(BRAM::SIZE, '\x11'));
+    EXPECT_EQ(support::read_file(file), std::string(BRAM::SIZE, '\x11'));
     EXPECT_TRUE(mem_is(0x66));
     EXPECT_EQ(profile_get_string("system", "backupram", "", szInifilePath), file);
 }
@@ -236,7 +236,7 @@ TEST_F(BramMenuTest, BackupRamItemsBeforeTheBuildTouchNoFile) {
     trigger({"&Option", "&Internal backup ram", "Save"});
     trigger({"&Option", "&Internal backup ram", "Cange"});
     const std::string out = con.capture_end();
-    EXPECT_EQ(get(file), std::string(BRAM::SIZE, '\x11'));
+    EXPECT_EQ(support::read_file(file), std::string(BRAM::SIZE, '\x11'));
     EXPECT_EQ(port->dialogs, 0);
     EXPECT_EQ(out, "Save: the machine is not running\nCange: the machine is not running\n");
 }
@@ -263,8 +263,8 @@ TEST_F(MenuTest, CommandExecWalksTheTableAndWaitsForTheDisplayThreadsWalk) {
 }
 
 TEST_F(MenuTest, ExitStopsAndJoinsEveryThreadSkipsTheSavesAndQuitsWithZero) {
-    const std::string file = dir + "/keep.brm";
-    put(file, std::string(BRAM::SIZE, '\x11'));
+    const std::string file = dir / "keep.brm";
+    support::write_file(file, std::string(BRAM::SIZE, '\x11'));
     ini("[system]\nbackupram=" + file + "\n");
     build();
     for (int role = 0; role < ROLE_COUNT; ++role) ASSERT_TRUE(thread_running(role)) << role;
@@ -274,7 +274,7 @@ TEST_F(MenuTest, ExitStopsAndJoinsEveryThreadSkipsTheSavesAndQuitsWithZero) {
     const std::string out = con.capture_end();
     EXPECT_FALSE(thread_any_running());
     EXPECT_EQ(port->quits, std::vector<int>{0});
-    EXPECT_EQ(get(file), std::string(BRAM::SIZE, '\x11'));  // not saved
+    EXPECT_EQ(support::read_file(file), std::string(BRAM::SIZE, '\x11'));  // not saved
     EXPECT_EQ(out.find("Saving"), std::string::npos);
     EXPECT_EQ(profile_get_string("system", "smem1", "none", szInifilePath), "none");
 }

@@ -8,9 +8,6 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,6 +18,7 @@
 #include "host/profile.h"
 #include "host/threads.h"
 #include "qt_fixture.h"
+#include "support/temp_dir.h"
 
 class MenuPort : public QtWindowPort {
 public:
@@ -47,12 +45,8 @@ class MenuFixture : public QtFixture {
 protected:
     void SetUp() override {
         frame_reset();
-        char tmpl[] = "/tmp/torvane_menu_XXXXXX";
-        dir = mkdtemp(tmpl);
-        saved_ini_ = szInifilePath;
         saved_program_dir_ = program_directory;
-        szInifilePath = dir + "/torvane.ini";
-        program_directory = dir;
+        program_directory = dir.path();
         port = new MenuPort;
         port->on_shown = [] {};  // the tests build the machine themselves
         set_window_port(port);
@@ -68,21 +62,10 @@ protected:
         delete port;
         settle();
         frame_reset();
-        szInifilePath = saved_ini_;
         program_directory = saved_program_dir_;
-        std::system(("rm -rf " + dir).c_str());
     }
 
-    static void put(const std::string& path, const std::string& bytes) {
-        std::ofstream(path, std::ios::binary) << bytes;
-    }
-    static std::string get(const std::string& path) {
-        std::ifstream f(path, std::ios::binary);
-        std::stringstream s;
-        s << f.rdbuf();
-        return s.str();
-    }
-    void ini(const std::string& text) { put(szInifilePath, text); }
+    void ini(const std::string& text) const { dir.write_ini(text); }
     // The captured lines that start with prefix (the machine's threads print lines of
     // their own meanwhile).
     static std::string lines_with(const std::string& out, const std::string& prefix) {
@@ -130,10 +113,10 @@ protected:
         a->trigger();
     }
 
-    std::string dir;
+    support::MachineDir dir{"menu"};  // also the program directory
     MenuPort* port = nullptr;
     std::string build_lines;
 
 private:
-    std::string saved_ini_, saved_program_dir_;
+    std::string saved_program_dir_;
 };

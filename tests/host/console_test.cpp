@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/console.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -54,13 +55,12 @@ TEST(Console, LinesFromSeveralThreadsNeverMix) {
 }
 
 TEST(Console, OutputSwapsWhileThreadsWrite) {
-    char tmpl[] = "/tmp/torvane_con_XXXXXX";
-    int tmp = mkstemp(tmpl);
-    ASSERT_GE(tmp, 0);
-    ::close(tmp);
+    const support::TempDir dir("con");
+    const std::string file = dir / "out.txt";
+    ASSERT_TRUE(support::write_file(file, ""));
     // Two descriptors of one file, both appending: the monitor's redirect swaps between
     // targets the same way while every thread keeps writing.
-    int a = ::open(tmpl, O_WRONLY | O_APPEND), b = ::open(tmpl, O_WRONLY | O_APPEND);
+    int a = ::open(file.c_str(), O_WRONLY | O_APPEND), b = ::open(file.c_str(), O_WRONLY | O_APPEND);
     ASSERT_GE(a, 0);
     ASSERT_GE(b, 0);
     int old = con.set_output(a);
@@ -71,14 +71,7 @@ TEST(Console, OutputSwapsWhileThreadsWrite) {
     EXPECT_EQ(con.set_output(old), k_last_fd(a, b));
     ::close(a);
     ::close(b);
-    std::string out;
-    FILE* f = fopen(tmpl, "rb");
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-    fclose(f);
-    unlink(tmpl);
-    expect_whole_lines(out, 3, 300);
+    expect_whole_lines(support::read_file(file), 3, 300);
 }
 
 TEST(Console, UnfinishedLineWaitsForItsEndOrAFlush) {

@@ -5,13 +5,12 @@
 #include <algorithm>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "host/console.h"
 #include "host/files.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -20,20 +19,9 @@ namespace fs = std::filesystem;
 class FilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/torvane_files_XXXXXX";
-        dir = mkdtemp(tmpl);
         // Nothing opens these for the other end: an open that waited would never return.
-        ASSERT_EQ(mkfifo((dir + "/pipe").c_str(), 0600), 0);
-        ASSERT_EQ(mkdir((dir + "/sub").c_str(), 0700), 0);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    static void put(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-    static std::string get(const std::string& path) {
-        std::ifstream f(path, std::ios::binary);
-        std::stringstream s;
-        s << f.rdbuf();
-        return s.str();
+        ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
+        ASSERT_EQ(mkdir((dir / "sub").c_str(), 0700), 0);
     }
     static mode_t current_umask() {
         const mode_t u = umask(022);
@@ -47,14 +35,14 @@ protected:
     // Files in dir other than those named.
     std::vector<std::string> others(std::initializer_list<std::string> known) const {
         std::vector<std::string> out;
-        for (const auto& e : fs::directory_iterator(dir)) {
+        for (const auto& e : fs::directory_iterator(dir.path())) {
             const std::string name = e.path().filename();
             if (std::find(known.begin(), known.end(), name) == known.end()) out.push_back(name);
         }
         return out;
     }
 
-    std::string dir;
+    support::TempDir dir{"files"};
 };
 
 struct Refusal {
@@ -65,7 +53,7 @@ struct Refusal {
 TEST_F(FilesTest, WhatIsNoRegularFileIsRefusedWithOneLineForReadingAndWriting) {
     const Refusal cases[] = {{"pipe", "a FIFO"}, {"sub", "a directory"}, {"/dev/null", "a device"}};
     for (const Refusal& c : cases) {
-        const std::string path = c.name[0] == '/' ? c.name : dir + "/" + c.name;
+        const std::string path = c.name[0] == '/' ? c.name : dir / c.name;
         const std::string line = path + " is " + c.kind + ", not a regular file: not opened\n";
         con.capture_begin();
         const FileOpen r = file_open_read(path);
@@ -100,12 +88,12 @@ TEST_F(FilesTest, WhatIsNoRegularFileIsRefusedWithOneLineForReadingAndWriting) {
         EXPECT_TRUE(quiet.refused);
         EXPECT_EQ(file_kind(quiet.mode), std::string(c.kind));
     }
-    EXPECT_TRUE(S_ISFIFO(mode_of(dir + "/pipe")));  // nothing made in its place
+    EXPECT_TRUE(S_ISFIFO(mode_of(dir / "pipe")));  // nothing made in its place
 }
 
 TEST_F(FilesTest, RegularAndMissingFilesOpenAsBefore) {
-    const std::string file = dir + "/a.bin", missing = dir + "/none.bin";
-    put(file, "hello");
+    const std::string file = dir / "a.bin", missing = dir / "none.bin";
+    support::write_file(file, "hello");
     con.capture_begin();
     FileOpen r = file_open_read(file);
     ASSERT_TRUE(r);
@@ -126,58 +114,58 @@ TEST_F(FilesTest, RegularAndMissingFilesOpenAsBefore) {
     ASSERT_TRUE(w);
     EXPECT_EQ(write(w.fd, "J", 1), 1);
     close(w.fd);
-    EXPECT_EQ(get(file), "Jello");
+    EXPECT_EQ(support::read_file(file), "Jello");
     w = file_open_write(file, true);
     ASSERT_TRUE(w);
     close(w.fd);
-    EXPECT_EQ(get(file), "");
+    EXPECT_EQ(support::read_file(file), "");
     w = file_open_write(missing, true, 0600);
     ASSERT_TRUE(w);
     close(w.fd);
     EXPECT_EQ(mode_of(missing) & 07777, 0600u & ~current_umask());
     EXPECT_TRUE(S_ISREG(mode_of(missing)));
-    EXPECT_EQ(file_open_write(dir + "/no/such/x", true).error, ENOENT);
+    EXPECT_EQ(file_open_write(dir / "no/such/x", true).error, ENOENT);
 }
 
 TEST_F(FilesTest, ReplaceWritesThroughLinksKeepsPermissionsAndLeavesNoTemporary) {
-    const std::string real = dir + "/sub/real.ini";
-    put(real, "old");
+    const std::string real = dir / "sub/real.ini";
+    support::write_file(real, "old");
     ASSERT_EQ(chmod(real.c_str(), 0600), 0);
     // A chain: an absolute link to a relative one.
-    ASSERT_EQ(symlink("sub/real.ini", (dir + "/rel").c_str()), 0);
-    ASSERT_EQ(symlink((dir + "/rel").c_str(), (dir + "/abs").c_str()), 0);
-    EXPECT_EQ(file_resolve_links(dir + "/abs"), dir + "/sub/real.ini");
+    ASSERT_EQ(symlink("sub/real.ini", (dir / "rel").c_str()), 0);
+    ASSERT_EQ(symlink((dir / "rel").c_str(), (dir / "abs").c_str()), 0);
+    EXPECT_EQ(file_resolve_links(dir / "abs"), dir / "sub/real.ini");
 
     const std::string text = "new contents";
-    EXPECT_TRUE(file_replace(dir + "/abs", text.data(), text.size()));
-    EXPECT_EQ(get(real), text);
+    EXPECT_TRUE(file_replace(dir / "abs", text.data(), text.size()));
+    EXPECT_EQ(support::read_file(real), text);
     EXPECT_EQ(mode_of(real) & 07777, 0600u);
     struct stat st {};
-    ASSERT_EQ(lstat((dir + "/abs").c_str(), &st), 0);
+    ASSERT_EQ(lstat((dir / "abs").c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
-    ASSERT_EQ(lstat((dir + "/rel").c_str(), &st), 0);
+    ASSERT_EQ(lstat((dir / "rel").c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
     EXPECT_EQ(others({"pipe", "sub", "rel", "abs"}), std::vector<std::string>{});
-    EXPECT_EQ(fs::directory_iterator(dir + "/sub")->path().filename(), "real.ini");
+    EXPECT_EQ(fs::directory_iterator(dir / "sub")->path().filename(), "real.ini");
 
     // A link to a file not yet made makes it where the link points.
-    ASSERT_EQ(symlink("sub/later.ini", (dir + "/dangling").c_str()), 0);
-    EXPECT_TRUE(file_replace(dir + "/dangling", "x", 1));
-    EXPECT_EQ(get(dir + "/sub/later.ini"), "x");
-    ASSERT_EQ(lstat((dir + "/dangling").c_str(), &st), 0);
+    ASSERT_EQ(symlink("sub/later.ini", (dir / "dangling").c_str()), 0);
+    EXPECT_TRUE(file_replace(dir / "dangling", "x", 1));
+    EXPECT_EQ(support::read_file(dir / "sub/later.ini"), "x");
+    ASSERT_EQ(lstat((dir / "dangling").c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
 
     // A loop of links fails and changes nothing.
-    ASSERT_EQ(symlink("loop2", (dir + "/loop1").c_str()), 0);
-    ASSERT_EQ(symlink("loop1", (dir + "/loop2").c_str()), 0);
-    const FileReplace loop = file_replace(dir + "/loop1", "x", 1);
+    ASSERT_EQ(symlink("loop2", (dir / "loop1").c_str()), 0);
+    ASSERT_EQ(symlink("loop1", (dir / "loop2").c_str()), 0);
+    const FileReplace loop = file_replace(dir / "loop1", "x", 1);
     EXPECT_FALSE(loop);
     EXPECT_EQ(loop.error, ELOOP);
 }
 
 TEST_F(FilesTest, ReplaceMakesANewFileSoTheOldOneStaysWholeUntilTheRename) {
-    const std::string file = dir + "/b.brm";
-    put(file, std::string(100, 'o'));
+    const std::string file = dir / "b.brm";
+    support::write_file(file, std::string(100, 'o'));
     // Whoever holds the old file sees all of it, never a mix: the new bytes are a file of
     // their own until the rename.
     const int old = open(file.c_str(), O_RDONLY);
@@ -190,9 +178,9 @@ TEST_F(FilesTest, ReplaceMakesANewFileSoTheOldOneStaysWholeUntilTheRename) {
     EXPECT_EQ(pread(old, b, sizeof b, 0), 100);
     EXPECT_EQ(std::string(b, 100), std::string(100, 'o'));
     close(old);
-    EXPECT_EQ(get(file), text + std::string(60, 'o'));  // the tail past the new bytes stays
+    EXPECT_EQ(support::read_file(file), text + std::string(60, 'o'));  // the tail past the new bytes stays
     EXPECT_TRUE(file_replace(file, text.data(), text.size()));
-    EXPECT_EQ(get(file), text);
+    EXPECT_EQ(support::read_file(file), text);
     EXPECT_EQ(others({"pipe", "sub", "b.brm"}), std::vector<std::string>{});
     EXPECT_EQ(mode_of(file) & 07777, 0644u & ~current_umask());  // a new file's
 }
@@ -200,20 +188,20 @@ TEST_F(FilesTest, ReplaceMakesANewFileSoTheOldOneStaysWholeUntilTheRename) {
 TEST_F(FilesTest, ReplaceLeavesWhatIsNoRegularFileAlone) {
     for (const char* name : {"pipe", "sub"}) {
         con.capture_begin();
-        const FileReplace r = file_replace(dir + "/" + name, "x", 1);
-        EXPECT_EQ(con.capture_end(), dir + "/" + name + " is " + (name[0] == 'p' ? "a FIFO" : "a directory") +
+        const FileReplace r = file_replace(dir / name, "x", 1);
+        EXPECT_EQ(con.capture_end(), dir / name + " is " + (name[0] == 'p' ? "a FIFO" : "a directory") +
                                          ", not a regular file: not opened\n");
         EXPECT_FALSE(r);
         EXPECT_TRUE(r.refused);
         EXPECT_FALSE(r.opened);
     }
-    ASSERT_EQ(symlink("pipe", (dir + "/to_pipe").c_str()), 0);
+    ASSERT_EQ(symlink("pipe", (dir / "to_pipe").c_str()), 0);
     con.capture_begin();
-    EXPECT_TRUE(file_replace(dir + "/to_pipe", "x", 1).refused);
+    EXPECT_TRUE(file_replace(dir / "to_pipe", "x", 1).refused);
     con.capture_end();
-    EXPECT_TRUE(S_ISFIFO(mode_of(dir + "/pipe")));
+    EXPECT_TRUE(S_ISFIFO(mode_of(dir / "pipe")));
     EXPECT_EQ(others({"pipe", "sub", "to_pipe"}), std::vector<std::string>{});
-    const FileReplace missing_dir = file_replace(dir + "/no/such/f", "x", 1);
+    const FileReplace missing_dir = file_replace(dir / "no/such/f", "x", 1);
     EXPECT_EQ(missing_dir.error, ENOENT);
     EXPECT_FALSE(missing_dir.opened);
 }

@@ -6,18 +6,16 @@
 
 #include "host/console.h"
 #include "host/keys.h"
+#include "support/input_devices.h"
 
 namespace {
 
 class Keys : public ::testing::Test {
 protected:
     void SetUp() override {
-        di_set_faults(0);
-        joystick_unplug_all();
         con.capture_begin();
-        di_init();
+        support::fresh_input_devices();
         con.capture_end();
-        keys_clear();
         keys_activate(true);
     }
     void TearDown() override {

@@ -2,12 +2,11 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 
 #include "host/console.h"
 #include "host/profile.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -15,22 +14,26 @@ namespace fs = std::filesystem;
 
 class ProfileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/torvane_profile_XXXXXX";
-        dir = mkdtemp(tmpl);
-        ini = dir + "/torvane.ini";
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    void put(const std::string& text) const { support::write_file(ini, text); }
+    std::string get() const { return support::read_file(ini); }
 
-    void put(const std::string& text) { std::ofstream(ini, std::ios::binary) << text; }
-    std::string get() const {
-        std::ifstream f(ini, std::ios::binary);
-        std::stringstream s;
-        s << f.rdbuf();
-        return s.str();
+    // One write of a key (a null value deletes it) and whether it succeeds.
+    struct Write {
+        const char* section;
+        const char* key;
+        const char* value;
+        bool ok = true;
+    };
+    // The file's text after the writes, starting from text.
+    std::string written(const std::string& text, std::initializer_list<Write> writes) const {
+        put(text);
+        for (const Write& w : writes)
+            EXPECT_EQ(profile_write_string(w.section, w.key, w.value, ini), w.ok) << w.section << " " << w.key;
+        return get();
     }
 
-    std::string dir, ini;
+    support::TempDir dir{"profile"};
+    const std::string ini = dir / "torvane.ini";
 };
 
 struct IntCase {
@@ -54,7 +57,7 @@ TEST_F(ProfileTest, IntegerReads) {
         put(c.value ? std::string("[rti]\nrate_of_Vsync=") + c.value + "\n" : "[rti]\n");
         EXPECT_EQ(profile_get_int("rti", "rate_of_Vsync", c.def, ini), c.expected) << (c.value ? c.value : "(missing)");
     }
-    EXPECT_EQ(profile_get_int("rti", "x", 3, dir + "/nothing.ini"), 3u);  // no file
+    EXPECT_EQ(profile_get_int("rti", "x", 3, dir / "nothing.ini"), 3u);  // no file
 }
 
 TEST_F(ProfileTest, NamesCompareWithoutCaseAndFirstSectionWins) {
@@ -84,31 +87,27 @@ TEST_F(ProfileTest, SectionReadGivesKeyValueLinesInFileOrder) {
               (std::vector<std::string>{"A000=pages.bin", "8000=a b.bin", "odd line"}));
     EXPECT_EQ(profile_get_section("load", ini), (std::vector<std::string>{"06004000=prog.bin"}));
     EXPECT_TRUE(profile_get_section("none", ini).empty());
-    EXPECT_TRUE(profile_get_section("load", dir + "/nothing.ini").empty());
+    EXPECT_TRUE(profile_get_section("load", dir / "nothing.ini").empty());
 }
 
 TEST_F(ProfileTest, WriteReplacesKeepingEveryOtherLine) {
-    put("; top comment\n[system]\nsmem1=1   ; old\n\n# note\nSMEM2=2\n\n[aspi]\nha=255\n");
-    EXPECT_TRUE(profile_write_string("System", "smem2", "7", ini));
-    EXPECT_EQ(get(), "; top comment\n[system]\nsmem1=1   ; old\n\n# note\nsmem2=7\n\n[aspi]\nha=255\n");
+    EXPECT_EQ(written("; top comment\n[system]\nsmem1=1   ; old\n\n# note\nSMEM2=2\n\n[aspi]\nha=255\n",
+                      {{"System", "smem2", "7"}}),
+              "; top comment\n[system]\nsmem1=1   ; old\n\n# note\nsmem2=7\n\n[aspi]\nha=255\n");
 }
 
 TEST_F(ProfileTest, WriteAddsKeyAtEndOfItsSectionAndCreatesSectionAndFile) {
-    put("[system]\narea_code=1\n\n[aspi]\nha=255");
-    EXPECT_TRUE(profile_write_string("system", "set_timer", "1", ini));
-    EXPECT_TRUE(profile_write_string("aspi", "id", "3", ini));
-    EXPECT_TRUE(profile_write_string("new", "k", "v", ini));
-    EXPECT_EQ(get(), "[system]\narea_code=1\nset_timer=1\n\n[aspi]\nha=255\nid=3\n[new]\nk=v\n");
+    EXPECT_EQ(written("[system]\narea_code=1\n\n[aspi]\nha=255",
+                      {{"system", "set_timer", "1"}, {"aspi", "id", "3"}, {"new", "k", "v"}}),
+              "[system]\narea_code=1\nset_timer=1\n\n[aspi]\nha=255\nid=3\n[new]\nk=v\n");
 
-    std::string fresh = dir + "/fresh.ini";
+    std::string fresh = dir / "fresh.ini";
     EXPECT_TRUE(profile_write_string("system", "backupram", "a.brm", fresh));
     EXPECT_EQ(profile_get_string("system", "backupram", "", fresh), "a.brm");
 }
 
 TEST_F(ProfileTest, WriteKeepsCrLfLineEnds) {
-    put("[system]\r\na=1\r\n");
-    EXPECT_TRUE(profile_write_string("system", "b", "2", ini));
-    EXPECT_EQ(get(), "[system]\r\na=1\r\nb=2\r\n");
+    EXPECT_EQ(written("[system]\r\na=1\r\n", {{"system", "b", "2"}}), "[system]\r\na=1\r\nb=2\r\n");
 }
 
 TEST_F(ProfileTest, NullTextDeletesKeyAndMissingKeyLeavesFileUntouched) {
@@ -124,26 +123,25 @@ TEST_F(ProfileTest, NullTextDeletesKeyAndMissingKeyLeavesFileUntouched) {
     ASSERT_EQ(stat(ini.c_str(), &after), 0);
     EXPECT_EQ(before.st_ino, after.st_ino);  // not rewritten (a rewrite renames a new file in)
     EXPECT_EQ(get(), "[system]\nbackupram=x.brm\n");
-    EXPECT_TRUE(profile_write_string("s", "k", nullptr, dir + "/never.ini"));
-    EXPECT_FALSE(fs::exists(dir + "/never.ini"));  // deleting from no file creates none
+    EXPECT_TRUE(profile_write_string("s", "k", nullptr, dir / "never.ini"));
+    EXPECT_FALSE(fs::exists(dir / "never.ini"));  // deleting from no file creates none
 }
 
 TEST_F(ProfileTest, ByteOrderMarkOfAUtf8FileIsNoPartOfTheFirstLine) {
     put("\xEF\xBB\xBF[system]\ncartport=3\n");
     EXPECT_EQ(profile_get_int("system", "cartport", 0, ini), 3u);
-    put("\xEF\xBB\xBF; comment\n[memory]\n8000=a.bin\n");
+    const std::string marked = "\xEF\xBB\xBF; comment\n[memory]\n8000=a.bin\n";
+    put(marked);
     EXPECT_EQ(profile_get_section("memory", ini), (std::vector<std::string>{"8000=a.bin"}));
-    EXPECT_TRUE(profile_write_string("memory", "A000", "b.bin", ini));
-    EXPECT_EQ(get(), "\xEF\xBB\xBF; comment\n[memory]\n8000=a.bin\nA000=b.bin\n");
+    EXPECT_EQ(written(marked, {{"memory", "A000", "b.bin"}}), marked + "A000=b.bin\n");
 }
 
 TEST_F(ProfileTest, LineBreakInAWrittenNameOrValueIsRefusedAndTheFileKept) {
-    put("[system]\nbackupram=a.brm\n");
-    EXPECT_FALSE(profile_write_string("system", "backupram", "x.brm\n[memory]\n8000=y", ini));
-    EXPECT_FALSE(profile_write_string("system", "backupram", "x.brm\r", ini));
-    EXPECT_FALSE(profile_write_string("system", "k\nj", "1", ini));
-    EXPECT_FALSE(profile_write_string("sys\ntem", "k", nullptr, ini));
-    EXPECT_EQ(get(), "[system]\nbackupram=a.brm\n");
+    EXPECT_EQ(written("[system]\nbackupram=a.brm\n", {{"system", "backupram", "x.brm\n[memory]\n8000=y", false},
+                                                       {"system", "backupram", "x.brm\r", false},
+                                                       {"system", "k\nj", "1", false},
+                                                       {"sys\ntem", "k", nullptr, false}}),
+              "[system]\nbackupram=a.brm\n");
 }
 
 TEST_F(ProfileTest, WriteGoesThroughRenameAndLeavesNoTemporary) {
@@ -155,14 +153,14 @@ TEST_F(ProfileTest, WriteGoesThroughRenameAndLeavesNoTemporary) {
     ASSERT_EQ(stat(ini.c_str(), &after), 0);
     EXPECT_NE(before.st_ino, after.st_ino);
     size_t files = 0;
-    for (auto& e : fs::directory_iterator(dir)) (void)e, ++files;
+    for (auto& e : fs::directory_iterator(dir.path())) (void)e, ++files;
     EXPECT_EQ(files, 1u);
 }
 
 TEST_F(ProfileTest, AWriteReachesTheFileALinkNamesAndKeepsItsPermissions) {
     // The user keeps the real file elsewhere and links it in; it is private to them.
-    ASSERT_EQ(fs::create_directory(dir + "/conf"), true);
-    const std::string real = dir + "/conf/mine.ini";
+    ASSERT_EQ(fs::create_directory(dir / "conf"), true);
+    const std::string real = dir / "conf/mine.ini";
     std::ofstream(real, std::ios::binary) << "[system]\nsmem1= 0\n";
     ASSERT_EQ(chmod(real.c_str(), 0600), 0);
     ASSERT_EQ(symlink("conf/mine.ini", ini.c_str()), 0);
@@ -177,7 +175,7 @@ TEST_F(ProfileTest, AWriteReachesTheFileALinkNamesAndKeepsItsPermissions) {
     EXPECT_EQ(get(), "[system]\nsmem1= 7\n[aspi]\nha=255\n");  // read through the link
     EXPECT_EQ(profile_get_int("system", "smem1", 0, ini), 7u);
     size_t files = 0;
-    for (auto& e : fs::directory_iterator(dir + "/conf")) (void)e, ++files;
+    for (auto& e : fs::directory_iterator(dir / "conf")) (void)e, ++files;
     EXPECT_EQ(files, 1u);
 }
 
@@ -197,15 +195,15 @@ TEST_F(ProfileTest, AnIniThatIsAFifoReadsAsMissingIsNeverWrittenAndIsSaidOnce) {
 }
 
 TEST_F(ProfileTest, WriteIntoMissingDirectoryFails) {
-    EXPECT_FALSE(profile_write_string("a", "k", "1", dir + "/no/such/dir/x.ini"));
+    EXPECT_FALSE(profile_write_string("a", "k", "1", dir / "no/such/dir/x.ini"));
 }
 
 TEST_F(ProfileTest, UnwritableDirectoryFailsAndKeepsFile) {
     if (geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
     put("[a]\nk=1\n");
-    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+    fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
     EXPECT_FALSE(profile_write_string("a", "k", "2", ini));
-    fs::permissions(dir, fs::perms::owner_all);
+    fs::permissions(dir.path(), fs::perms::owner_all);
     EXPECT_EQ(get(), "[a]\nk=1\n");
 }
 

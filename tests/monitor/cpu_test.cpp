@@ -65,7 +65,7 @@ TEST_F(CpuCmdTest, GoAndTraceOnEachCpu) {
     const Case cases[] = {{"g", 0xFFFFFFFF}, {"t", 1}, {"t 0", 1}, {"t 10", 0x10}, {"t1234", 0x1234}};
     for (const Case& c : cases) {
         for (int n = 1; n <= 6; ++n) {
-            SetUp();
+            fresh_machine();
             run(numbered("c", n));
             const uint16_t before = vsr_of(n);
             EXPECT_EQ(run(c.line), "");
@@ -75,10 +75,8 @@ TEST_F(CpuCmdTest, GoAndTraceOnEachCpu) {
             } else {
                 EXPECT_EQ(vsr_of(n), before) << c.line << " cpu " << n;
             }
-            TearDown();
         }
     }
-    SetUp();
 }
 
 TEST_F(CpuCmdTest, BreakpointSequence) {
@@ -285,7 +283,7 @@ TEST_F(CpuCmdTest, InterruptRequests) {
         {2, "i 6e", 1, 1u << 16},    {3, "i b", 1, 0x1},
     };
     for (const IrqCase& c : cases) {
-        SetUp();
+        fresh_machine();
         run(numbered("c", c.cpu));
         EXPECT_EQ(run(c.line), "") << c.line;
         if (c.cpu == 3) {
@@ -295,9 +293,7 @@ TEST_F(CpuCmdTest, InterruptRequests) {
             const uint32_t got[4] = {0, sh.ISR1.load(), sh.ISR2.load(), sh.ISR3.load()};
             for (int w = 1; w <= 3; ++w) EXPECT_EQ(got[w], w == c.word ? c.bits : 0u) << c.line << " ISR" << w;
         }
-        TearDown();
     }
-    SetUp();
 }
 
 TEST_F(CpuCmdTest, InterruptNumbersWithoutRow) {
@@ -319,8 +315,9 @@ TEST_F(CpuCmdTest, InterruptNumbersWithoutRow) {
 // The exception entries stack PC and SR through the page table and load the vector.
 class ShEntryTest : public MonitorTest {
 protected:
-    void SetUp() override {
-        MonitorTest::SetUp();
+    // The master at 0x06000100 with its stack, and the vectors of the four entries.
+    void fresh_machine() override {
+        MonitorTest::fresh_machine();
         sh2a.VBR = 0x06000000;
         sh2a.R[15] = 0x06004000;
         sh2a.PC = 0x06000100;
@@ -336,15 +333,13 @@ TEST_F(ShEntryTest, EntriesRunAtOnceOnStoppedProcessor) {
     } cases[] = {{"i 4", 0x10, 0x06000100}, {"i 6", 0x18, 0x060000FE}, {"i 9", 0x24, 0x06000102},
                  {"i a", 0x28, 0x06000102}};
     for (const auto& c : cases) {
-        SetUp();
+        fresh_machine();
         EXPECT_EQ(run(c.line), "");
         EXPECT_EQ(sh2a.PC, 0x06001000u + c.vector) << c.line;
         EXPECT_EQ(sh2a.R[15], 0x06003FF8u) << c.line;
         EXPECT_EQ(mem.read4ba(1, 0x06003FF8), c.saved_pc) << c.line;
         EXPECT_EQ(mem.read4ba(1, 0x06003FFC), 0xF0u) << c.line;
-        TearDown();
     }
-    SetUp();
 }
 
 TEST_F(ShEntryTest, EntriesOnRunningProcessorAreHandedToItsThread) {

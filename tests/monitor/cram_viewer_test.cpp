@@ -3,8 +3,6 @@
 // one square per colour), the cell size's fallback, and a window that cannot be made.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +10,7 @@
 #include "host/profile.h"
 #include "host/window.h"
 #include "monitor/cram_viewer.h"
+#include "support/temp_dir.h"
 #include "vdp2/vdp2.h"
 
 namespace {
@@ -63,10 +62,6 @@ public:
 class CramViewerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/torvane_cram_XXXXXX";
-        dir_ = mkdtemp(tmpl);
-        saved_ini_ = szInifilePath;
-        szInifilePath = dir_ + "/torvane.ini";
         set_window_port(&port_);
         for (int i = 0; i < 4096; ++i) {
             vdp2.palc[i][0] = uint8_t(i);
@@ -76,18 +71,14 @@ protected:
         vdp2.reg[7].store(0);
         hWnd_w3.store(0);
     }
-    void TearDown() override {
-        set_window_port(nullptr);
-        szInifilePath = saved_ini_;
-        std::system(("rm -rf " + dir_).c_str());
-    }
-    void ini(const std::string& text) { std::ofstream(szInifilePath) << text; }
+    void TearDown() override { set_window_port(nullptr); }
+    void ini(const std::string& text) const { dir_.write_ini(text); }
     RecordingCanvas paint(int window) {
         RecordingCanvas c;
         port_.paint(window, c);
         return c;
     }
-    std::string dir_, saved_ini_;
+    support::MachineDir dir_{"cram"};
     ViewerPort port_;
 };
 

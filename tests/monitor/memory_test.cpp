@@ -132,7 +132,7 @@ TEST_F(MemoryCmdTest, WdWritesAcrossPages) {
     const uint32_t a = 0x06000010, e = a + 0x20000;
     for (uint32_t x = a; x < e; x += 0x1000) mem.write4ba(1, x, x);
     EXPECT_EQ(run("wd 06000010 06020010 out.bin"), "");
-    const std::string f = get("out.bin");
+    const std::string f = support::read_file("out.bin");
     ASSERT_EQ(f.size(), 0x20000u);
     for (uint32_t x = a; x < e; x += 0x1000) {
         const uint8_t* p = reinterpret_cast<const uint8_t*>(f.data()) + (x - a);
@@ -143,20 +143,20 @@ TEST_F(MemoryCmdTest, WdWritesAcrossPages) {
 TEST_F(MemoryCmdTest, WdFillsUnmappedPagesWithOnes) {
     mem.write4ba(1, 0x00200000, 0x01020304);
     EXPECT_EQ(run("wd 001ffffc 00200004 edge.bin"), "");
-    EXPECT_EQ(get("edge.bin"), std::string("\xFF\xFF\xFF\xFF\x01\x02\x03\x04", 8));
+    EXPECT_EQ(support::read_file("edge.bin"), std::string("\xFF\xFF\xFF\xFF\x01\x02\x03\x04", 8));
 }
 
 TEST_F(MemoryCmdTest, WdEmptyRangeAndBadName) {
     EXPECT_EQ(run("wd 06000100 06000100 empty.bin"), "");
     EXPECT_TRUE(std::filesystem::exists("empty.bin"));
-    EXPECT_EQ(get("empty.bin"), "");
+    EXPECT_EQ(support::read_file("empty.bin"), "");
     EXPECT_EQ(run("wd 0 10 no/such/dir/x.bin"), "may be invalid filename\n");
 }
 
 TEST_F(MemoryCmdTest, WdStopsAtTopOfAddressSpace) {
     run("ma a000");
     EXPECT_EQ(run("wd fffffff0 ffffffff top.bin"), "");
-    EXPECT_EQ(get("top.bin").size(), 0xFu);
+    EXPECT_EQ(support::read_file("top.bin").size(), 0xFu);
 }
 
 TEST_F(MemoryCmdTest, WdShortWriteIsReported) {
@@ -171,7 +171,7 @@ TEST_F(MemoryCmdTest, WdShortWriteIsReported) {
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, old_handler);
     EXPECT_EQ(out, "short write to short.bin: 100 of 256 bytes\n");
-    EXPECT_EQ(get("short.bin").size(), 100u);
+    EXPECT_EQ(support::read_file("short.bin").size(), 100u);
 }
 
 TEST_F(MemoryCmdTest, WdAndWrRefuseWhatIsNoRegularFile) {
@@ -225,8 +225,8 @@ TEST_F(MemoryCmdTest, RedirectCapturesConsoleUntilWe) {
     mon.execute("es 06000001 0");
     mon.execute("we");
     EXPECT_EQ(open_fds(), fds);
-    EXPECT_EQ(get("one.txt"), help);
-    EXPECT_EQ(get("two.txt"), "not short alignment\n");
+    EXPECT_EQ(support::read_file("one.txt"), help);
+    EXPECT_EQ(support::read_file("two.txt"), "not short alignment\n");
     EXPECT_EQ(mon.hREDIRECT, -1);
 }
 
@@ -237,7 +237,7 @@ TEST_F(MemoryCmdTest, RedirectBadNameKeepsOutput) {
     mon.execute("wr no/such/dir/x.txt");  // its message goes to the open redirect file
     EXPECT_EQ(mon.hREDIRECT, fd);
     mon.execute("we");
-    EXPECT_EQ(get("first.txt"), "may be invalid filename\n");
+    EXPECT_EQ(support::read_file("first.txt"), "may be invalid filename\n");
 }
 
 TEST_F(MemoryCmdTest, WdRefusesTheRedirectFile) {
@@ -245,7 +245,7 @@ TEST_F(MemoryCmdTest, WdRefusesTheRedirectFile) {
     mon.execute("wr log.txt");
     mon.execute("wd 06000000 06000100 log.txt");
     mon.execute("we");
-    EXPECT_EQ(get("log.txt"), "log.txt is the redirect file: not written\n");
+    EXPECT_EQ(support::read_file("log.txt"), "log.txt is the redirect file: not written\n");
 }
 
 // ---- display switches, CD drive, arcade ports ---------------------------------------------
@@ -290,7 +290,7 @@ TEST_F(MemoryCmdTest, DriveAddressAndArcadeValue) {
 // it prints the device it finds and takes it as the drive.
 TEST_F(MemoryCmdTest, DriveSearchUnlessThreeNumbers) {
     {
-        std::ofstream iso(dir + "/disc.iso", std::ios::binary);
+        std::ofstream iso(dir / "disc.iso", std::ios::binary);
         iso << std::string(4 * 2048, '\0');
     }
     std::ofstream(szInifilePath) << "[aspi]\nimage=disc.iso\nha=1\nid=1\nlun=1\n";

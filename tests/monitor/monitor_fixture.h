@@ -5,11 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <unistd.h>
 
 #include "bus/memory.h"
 #include "cd/cd.h"
@@ -23,6 +19,7 @@
 #include "scu/scu_dsp.h"
 #include "sh2/sh.h"
 #include "smpc/vexs.h"
+#include "support/temp_dir.h"
 #include "vdp2/vdp2.h"
 
 // Counts the teardown requests of the monitor's quit.
@@ -33,16 +30,19 @@ struct CountingPort : WindowPort {
 
 class MonitorTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/torvane_mon_XXXXXX";
-        dir = mkdtemp(tmpl);
-        saved_ini = szInifilePath;
-        szInifilePath = dir + "/torvane.ini";
-        saved_cwd = std::filesystem::current_path();
-        std::filesystem::current_path(dir);
+    void SetUp() override { fresh_machine(); }
+    void TearDown() override {
+        con.capture_end();
+        mon.init();  // closes a redirect file a test left open
+        set_window_port(nullptr);
+        thread_reset_stops();
+    }
+
+    // The machine and the monitor at their start state; a test of a table of cases
+    // starts each case so.
+    virtual void fresh_machine() {
         thread_reset_stops();
         set_window_port(&port);
-
         con.capture_begin();
         mem.init();
         sh2a.init(1);
@@ -81,15 +81,6 @@ protected:
         cd.cCD_LUN = 0;
         mon.init();
     }
-    void TearDown() override {
-        con.capture_end();
-        mon.init();  // closes a redirect file a test left open
-        set_window_port(nullptr);
-        thread_reset_stops();
-        std::filesystem::current_path(saved_cwd);
-        szInifilePath = saved_ini;
-        std::filesystem::remove_all(dir);
-    }
 
     // A command letter followed by a decimal number ("c" 2 -> "c2").
     static std::string numbered(const char* command, int n) { return std::string(command).append(std::to_string(n)); }
@@ -101,14 +92,7 @@ protected:
         return con.capture_end();
     }
 
-    static std::string get(const std::string& path) {
-        std::ifstream f(path, std::ios::binary);
-        std::stringstream s;
-        s << f.rdbuf();
-        return s.str();
-    }
-
     CountingPort port;
-    std::string dir, saved_ini;
-    std::filesystem::path saved_cwd;
+    // The ini file's directory and the current one: the file commands write here.
+    support::MachineDir dir{"mon", support::MachineDir::Cwd::enter};
 };

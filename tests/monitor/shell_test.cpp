@@ -1,33 +1,58 @@
 // The shell: line scan and dispatch, help text, prompts, quitting and the thread loop.
 #include "monitor_fixture.h"
 
-#include <fcntl.h>
+#include <string>
+
+#include "support/stdin_pipe.h"
 
 namespace {
 
-const char kHelp[] =
-    "<Memory>                              <Monitor>                           \n"
-    "ma 4X        mem allocation           cx           control CPU change     \n"
-    "mf 4X        mem free                 px           active/inactive processer\n"
-    "ml           mem list                 1=SH2A 2=SH2B 3=M68K 4=DSP1 5=DSP2 6=RTI\n"
-    "ec 8X 2X     enter byte               ?            this message           \n"
-    "es 8X 4X     enter short              !            extention optin        \n"
-    "el 8X 8X     enter long               q            quit                   \n"
-    "d  8X        mem dump                 <File>                              \n"
-    "<Processer>                           wd 8X 8X str output to file         \n"
-    "bs 8X        bp set                   wr str       redirect to file       \n"
-    "bc 4X        bp clear                 we           redirect end           \n"
-    "bl           bp list                  <ASPI>                              \n"
-    "t  8X        trace                    as 1X 1X 1X  CD scan                \n"
-    "g            go                       at           TOC view               \n"
-    "u  8X 8X     dis asm                  ar 8X        Read sector            \n"
-    "r  reg 8X    store register           #,$,& temp command of development   \n";
+// The help, a row a line: two columns of 38 and 36 characters ("left||right"), where an
+// entry ("command|what it does") pads its command to 13 characters.
+const char* const kHelpRows[] = {
+    "<Memory>||<Monitor>",
+    "ma 4X|mem allocation||cx|control CPU change",
+    "mf 4X|mem free||px|active/inactive processer",
+    "ml|mem list||1=SH2A 2=SH2B 3=M68K 4=DSP1 5=DSP2 6=RTI",
+    "ec 8X 2X|enter byte||?|this message",
+    "es 8X 4X|enter short||!|extention optin",
+    "el 8X 8X|enter long||q|quit",
+    "d  8X|mem dump||<File>",
+    "<Processer>||wd 8X 8X str|output to file",
+    "bs 8X|bp set||wr str|redirect to file",
+    "bc 4X|bp clear||we|redirect end",
+    "bl|bp list||<ASPI>",
+    "t  8X|trace||as 1X 1X 1X|CD scan",
+    "g|go||at|TOC view",
+    "u  8X 8X|dis asm||ar 8X|Read sector",
+    "r  reg 8X|store register||#,$,& temp command of development",
+};
+
+std::string padded(std::string text, size_t width) {
+    if (text.size() < width) text.resize(width, ' ');
+    return text;
+}
+
+std::string column(const std::string& cell, size_t width) {
+    const size_t bar = cell.find('|');
+    if (bar == std::string::npos) return padded(cell, width);
+    return padded(padded(cell.substr(0, bar), 13) + cell.substr(bar + 1), width);
+}
+
+std::string help_text() {
+    std::string text;
+    for (const std::string row : kHelpRows) {
+        const size_t split = row.find("||");
+        text += column(row.substr(0, split), 38) + column(row.substr(split + 2), 36) + "\n";
+    }
+    return text;
+}
 
 using ShellTest = MonitorTest;
 
 TEST_F(ShellTest, HelpTextByteForByte) {
-    EXPECT_EQ(run("?"), kHelp);
-    EXPECT_EQ(run("zz?"), kHelp);  // characters before the command are passed over
+    EXPECT_EQ(run("?"), help_text());
+    EXPECT_EQ(run("zz?"), help_text());  // characters before the command are passed over
 }
 
 struct ScanCase {
@@ -97,45 +122,24 @@ TEST_F(ShellTest, QuitAsksForTeardownAndEndsTheLoop) {
 
 // The thread loop over a pipe on standard input: prompts, commands, and the end of
 // input acting as q.
-TEST_F(ShellTest, ShellLoopReadsLinesAndQuitsAtEndOfInput) {
-    int p[2];
-    ASSERT_EQ(pipe(p), 0);
-    const int saved = dup(STDIN_FILENO);
-    ASSERT_EQ(dup2(p[0], STDIN_FILENO), STDIN_FILENO);
-    close(p[0]);
-    const char text[] = "c2\nzz\n";
-    ASSERT_EQ(write(p[1], text, sizeof text - 1), ssize_t(sizeof text - 1));
-    close(p[1]);
-
+std::string shell_reading(const std::string& text, bool then_end_of_input) {
+    support::StdinPipe input;
+    EXPECT_TRUE(input.send(text));
+    if (then_end_of_input) input.end_input();
     con.capture_begin();
     mon.shell();
-    const std::string out = con.capture_end();
-    dup2(saved, STDIN_FILENO);
-    close(saved);
-    std::cin.clear();
+    return con.capture_end();
+}
 
-    EXPECT_EQ(out, "SH2A>SH2B>SH2B>");
+TEST_F(ShellTest, ShellLoopReadsLinesAndQuitsAtEndOfInput) {
+    EXPECT_EQ(shell_reading("c2\nzz\n", true), "SH2A>SH2B>SH2B>");
     EXPECT_EQ(mon.CCN, 2);
     EXPECT_EQ(port.teardowns.load(), 1);
 }
 
 TEST_F(ShellTest, ShellLoopLeavesOnQuitWithoutWaiting) {
-    int p[2];
-    ASSERT_EQ(pipe(p), 0);
-    const int saved = dup(STDIN_FILENO);
-    ASSERT_EQ(dup2(p[0], STDIN_FILENO), STDIN_FILENO);
-    close(p[0]);
-    const char text[] = "q\n";
-    ASSERT_EQ(write(p[1], text, sizeof text - 1), ssize_t(sizeof text - 1));
-    // The write end stays open: the loop must not read again after q.
-    con.capture_begin();
-    mon.shell();
-    const std::string out = con.capture_end();
-    close(p[1]);
-    dup2(saved, STDIN_FILENO);
-    close(saved);
-    std::cin.clear();
-    EXPECT_EQ(out, "SH2A>");
+    // The input stays open: the loop must not read again after q.
+    EXPECT_EQ(shell_reading("q\n", false), "SH2A>");
     EXPECT_EQ(port.teardowns.load(), 1);
 }
 

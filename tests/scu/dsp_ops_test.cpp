@@ -1,6 +1,9 @@
 // SCU DSP instructions as (registers, word) -> (registers, flags, PC, trace text).
 #include "scu_fixture.h"
 
+#include <cstring>
+#include <string>
+
 namespace {
 
 constexpr uint32_t OP(uint32_t alu, uint32_t x, uint32_t y, uint32_t d1) {
@@ -347,6 +350,33 @@ INSTANTIATE_TEST_SUITE_P(Words, DspOpsTest, ::testing::ValuesIn(CASES), [](const
     for (const char* p = info.param.name; *p; p++) n += isalnum((unsigned char)*p) ? *p : '_';
     return n;
 });
+
+// Every move from data RAM on the X and Y buses: "MOV [operand],register" in its
+// 12 characters, the operand M0-M3 or MC0-MC3 by the low three bits of the field.
+TEST_F(ScuTest, EveryBusMoveFromDataRamNamesItsOperandAndRegister) {
+    const char* const operands[8] = {"M0", "M1", "M2", "M3", "MC0", "MC1", "MC2", "MC3"};
+    const struct {
+        bool x_bus;
+        uint32_t field;
+        char reg;
+    } moves[] = {{true, 0x18, 'P'}, {true, 0x20, 'X'}, {false, 0x18, 'A'}, {false, 0x20, 'Y'}};
+    for (const auto& m : moves) {
+        for (uint32_t s = 0; s < 8; ++s) {
+            char text[16];
+            snprintf(text, sizeof text, "MOV [%s],%c", operands[s], m.reg);
+            const std::string move = std::string(text).append(12 - std::strlen(text), ' ');
+            const std::string idle = "NOP         ";
+            const uint32_t word = m.x_bus ? OP(0, m.field | s, 0, 0) : OP(0, 0, m.field | s, 0);
+            scu_dsp.VSR = 0x20;
+            scu_dsp.PC = 0x10;
+            con.capture_begin();
+            scu_dsp.decode(word);
+            char header[32];
+            snprintf(header, sizeof header, "00000010 %08X ", word);
+            EXPECT_EQ(con.capture_end(), header + ("NOP " + (m.x_bus ? move + idle : idle + move)) + "NOP\n");
+        }
+    }
+}
 
 TEST_F(ScuTest, LpsRunsTheNextWordsOnceEach) {
     scu_dsp.VSR = 0x20;

@@ -46,44 +46,26 @@ TEST_F(CoreTest, ManualResetReadsAddressesEightAndTwelve) {
 class LoopThreadTest : public Sh2Fixture {
 protected:
     void TearDown() override {
-        stop(ROLE_SH2A, a);
-        stop(ROLE_SH2B, b);
+        stop_loop(ROLE_SH2A, a);
+        stop_loop(ROLE_SH2B, b);
         thread_reset_stops();
     }
-    static void stop(int role, std::thread& t) {
-        if (!t.joinable()) return;
-        thread_request_stop(role);
-        t.join();
-    }
-    template <class Cond>
-    static bool wait_for(Cond cond) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!cond()) {
-            if (std::chrono::steady_clock::now() > until) return false;
-            std::this_thread::yield();
-        }
-        return true;
+    // Starts the loop of s on thread t with its run switch on; whether it then made a
+    // thousand steps.
+    static bool run_on_thread(SH& s, std::thread& t) {
+        t = std::thread([&s] { s.main_loop(); });
+        s.VSR.fetch_or(vsr::CPU_ACTIVE);
+        s.control_changed();
+        return wait_for([&s] { return s.cycle_time_count.load() > 1000; });
     }
     std::thread a, b;
 };
 
 TEST_F(LoopThreadTest, RunsWhileActiveAndResumesWhereItStopped) {
     code({0x7101, 0xAFFD, 0x0009});  // ADD #1,R1; BRA back; NOP
-    a = std::thread([] { sh2a.main_loop(); });
-    sh.VSR.fetch_or(vsr::CPU_ACTIVE);
-    sh.control_changed();
-    EXPECT_TRUE(wait_for([] { return sh2a.cycle_time_count.load() > 1000; }));
+    EXPECT_TRUE(run_on_thread(sh2a, a));
     sh.VSR.fetch_and(uint16_t(~vsr::CPU_ACTIVE));
-    // The loop looks at the switch before every step: it finishes the step it is in
-    // (however long a loaded host holds it up), then parks. The count is published
-    // without ordering, so the reading here may lag the loop by a few steps; a loop
-    // that missed the switch would run on by millions while this thread sleeps.
-    const int64_t switched_off = sh2a.cycle_time_count.load();
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    stop(ROLE_SH2A, a);
-    const int64_t stopped = sh.cycle_time_count.load();
-    EXPECT_GE(stopped, switched_off);
-    EXPECT_LE(stopped, switched_off + 16);
+    const int64_t stopped = count_after_switch_off(sh, ROLE_SH2A, a);
     // The registers agree with the count (ADD and BRA+slot steps).
     EXPECT_EQ(uint64_t(stopped), 2ull * sh.R[1] - (sh.PC == BASE ? 0 : 1));
 
@@ -91,7 +73,7 @@ TEST_F(LoopThreadTest, RunsWhileActiveAndResumesWhereItStopped) {
     a = std::thread([] { sh2a.main_loop(); });
     sh.VSR.fetch_or(vsr::CPU_ACTIVE);  // started again (no wake: the loop polls the switch too)
     EXPECT_TRUE(wait_for([&] { return sh2a.cycle_time_count.load() > stopped + 1000; }));
-    stop(ROLE_SH2A, a);
+    stop_loop(ROLE_SH2A, a);
     EXPECT_NE(sh.VSR.load() & vsr::CPU_ACTIVE, 0);
     EXPECT_EQ(uint64_t(sh.cycle_time_count.load()), 2ull * sh.R[1] - (sh.PC == BASE ? 0 : 1));
 }
@@ -102,10 +84,7 @@ TEST_F(LoopThreadTest, RunsWhileActiveAndResumesWhereItStopped) {
 
 TEST_F(LoopThreadTest, RegisterDumpOfARunningProcessorComesOutWhole) {
     code({0x7101, 0xAFFD, 0x0009});  // ADD #1,R1; BRA back; NOP
-    a = std::thread([] { sh2a.main_loop(); });
-    sh.VSR.fetch_or(vsr::CPU_ACTIVE);
-    sh.control_changed();
-    EXPECT_TRUE(wait_for([] { return sh2a.cycle_time_count.load() > 1000; }));
+    EXPECT_TRUE(run_on_thread(sh2a, a));
     con.capture_begin();
     sh.stat();  // what r prints while the processor runs
     const std::string dump = con.capture_end();
@@ -124,16 +103,10 @@ TEST_F(LoopThreadTest, MasterAndSlaveShareWorkRam) {
     sh2a.R[4] = sh2b.R[4] = COUNTER;
     sh2a.R[5] = COPY;
     sh2b.PC = SLAVE_CODE;
-    b = std::thread([] { sh2b.main_loop(); });
-    sh2b.VSR.fetch_or(vsr::CPU_ACTIVE);
-    sh2b.control_changed();
-    EXPECT_TRUE(wait_for([] { return sh2b.cycle_time_count.load() > 1000; }));
-    a = std::thread([] { sh2a.main_loop(); });
-    sh2a.VSR.fetch_or(vsr::CPU_ACTIVE);
-    sh2a.control_changed();
-    EXPECT_TRUE(wait_for([] { return sh2a.cycle_time_count.load() > 1000; }));
-    stop(ROLE_SH2A, a);
-    stop(ROLE_SH2B, b);
+    EXPECT_TRUE(run_on_thread(sh2b, b));
+    EXPECT_TRUE(run_on_thread(sh2a, a));
+    stop_loop(ROLE_SH2A, a);
+    stop_loop(ROLE_SH2B, b);
     EXPECT_NE(get32(COUNTER), 0u);
     EXPECT_NE(get32(COPY), 0u) << "the master read what the slave wrote";
 }

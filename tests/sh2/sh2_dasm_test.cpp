@@ -16,6 +16,13 @@ protected:
         EXPECT_EQ(sh.TUC, at);  // the cursor is the caller's to move
         return s;
     }
+    // The register dump with the switch word vsr.
+    std::string dump(uint16_t vsr) {
+        sh.VSR.store(vsr);
+        con.capture_begin();
+        sh.stat();
+        return con.capture_end();
+    }
 };
 
 struct DasmCase {
@@ -134,18 +141,9 @@ TEST_F(DasmTest, EveryCodeIsIllegalToTheDisassemblerExactlyWhenTheInterpreterSay
 }
 
 TEST_F(DasmTest, RegisterDumpNormalLayout) {
-    for (int r = 0; r < 16; ++r) sh.R[r] = 0x11111111u * uint32_t(r % 16);
-    sh.GBR = 0x0000A000;
-    sh.VBR = 0x0000B000;
-    sh.MACH = 0x0000C000;
-    sh.MACL = 0x0000D000;
-    sh.PR = 0x0600E000;
-    sh.PC = 0x0600F000;
-    sh.SR = 0xF0;
-    sh.VSR.store(0x0290);
-    con.capture_begin();
-    sh.stat();
-    EXPECT_EQ(con.capture_end(),
+    set_registers(sh, {.r = counting(0x11111111), .gbr = 0x0000A000, .vbr = 0x0000B000, .mach = 0x0000C000,
+                       .macl = 0x0000D000, .pr = 0x0600E000, .pc = 0x0600F000, .sr = 0xF0});
+    EXPECT_EQ(dump(0x0290),
               "R0  =00000000 R1  =11111111 R2  =22222222 R3  =33333333 GBR =0000A000\n"
               "R4  =44444444 R5  =55555555 R6  =66666666 R7  =77777777 VBR =0000B000\n"
               "R8  =88888888 R9  =99999999 R10 =AAAAAAAA R11 =BBBBBBBB MACH=0000C000\n"
@@ -156,28 +154,16 @@ TEST_F(DasmTest, RegisterDumpNormalLayout) {
 
 TEST_F(DasmTest, RegisterDumpLayoutFollowsTheLowNibbleOfVsr) {
     for (uint16_t low = 0; low < 16; ++low) {
-        sh.VSR.store(uint16_t(0x0290 | low));
-        con.capture_begin();
-        sh.stat();
-        const std::string dump = con.capture_end();
-        EXPECT_EQ(dump.compare(0, 4, low < 3 ? "R0  " : "R0A "), 0) << low;
-        EXPECT_EQ(std::count(dump.begin(), dump.end(), '\n'), low < 3 ? 6 : 8) << low;
+        const std::string text = dump(uint16_t(0x0290 | low));
+        EXPECT_EQ(text.compare(0, 4, low < 3 ? "R0  " : "R0A "), 0) << low;
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), low < 3 ? 6 : 8) << low;
     }
 }
 
 TEST_F(DasmTest, RegisterDumpBankedLayout) {
-    for (int r = 0; r < 16; ++r) sh.R[r] = uint32_t(r);
-    sh.GBR = 0x10;
-    sh.VBR = 0x11;
-    sh.MACH = 0x12;
-    sh.MACL = 0x13;
-    sh.PR = 0x14;
-    sh.SR = 0x301;
-    sh.PC = 0x16;
-    sh.VSR.store(0x0293);
-    con.capture_begin();
-    sh.stat();
-    EXPECT_EQ(con.capture_end(),
+    set_registers(sh, {.r = counting(1), .gbr = 0x10, .vbr = 0x11, .mach = 0x12, .macl = 0x13, .pr = 0x14,
+                       .pc = 0x16, .sr = 0x301});
+    EXPECT_EQ(dump(0x0293),
               "R0A =00000000 R1A =00000001 R2A =00000002 R3A =00000003 GBR =00000010\n"
               "R4A =00000004 R5A =00000005 R6A =00000006 R7A =00000007 VBR =00000011\n"
               "R0B =00000010 R1B =00000011 R2B =00000012 R3B =00000013 PR  =00000014\n"

@@ -16,8 +16,8 @@ constexpr uint64_t BOUND = 1'000'000;  // no test needs more steps than this
 
 class DebugTest : public Sh2Fixture {
 protected:
-    void SetUp() override {
-        Sh2Fixture::SetUp();
+    void fresh_machine() override {
+        Sh2Fixture::fresh_machine();
         ASSERT_EQ(place_rom("sh2_debug.bin"), 8u);
         for (SH* s : {&sh2a, &sh2b}) {
             s->VSR.store(FRESH);
@@ -76,7 +76,7 @@ void expect_at(const SH& s, uint64_t steps) {
 TEST_F(DebugTest, BudgetRunsExactlyThatManyStepsThenClearsTheRunSwitch) {
     for (uint32_t n : {1u, 2u, 3u, 4u, 5u, 9u, 0x10u}) {
         SCOPED_TRACE(n);
-        SetUp();
+        fresh_machine();
         start(sh, n);
         EXPECT_EQ(run(sh), "");
         EXPECT_EQ(made, n);
@@ -110,7 +110,7 @@ TEST_F(DebugTest, FreeBudgetIsNeverLoweredAnyOtherCountsDownExactly) {
     };
     for (const FreeCase& c : cases) {
         SCOPED_TRACE(c.name);
-        SetUp();
+        fresh_machine();
         sh.BPL[0] = c.breakpoint;
         sh.TTC = SH::TTC_FREE;
         sh.VSR.store(c.vsr);
@@ -129,25 +129,12 @@ TEST_F(DebugTest, FreeBudgetIsNeverLoweredAnyOtherCountsDownExactly) {
 class ThreadedDebugTest : public DebugTest {
 protected:
     void TearDown() override {
-        if (loop.joinable()) stop_loop();
+        stop_loop(ROLE_SH2A, loop);
         thread_reset_stops();
     }
     void start_loop() {
         thread_reset_stops();
         loop = std::thread([] { sh2a.main_loop(); });
-    }
-    void stop_loop() {
-        thread_request_stop(ROLE_SH2A);
-        loop.join();
-    }
-    template <class Cond>
-    static bool wait_for(Cond cond) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!cond()) {
-            if (std::chrono::steady_clock::now() > until) return false;
-            std::this_thread::yield();
-        }
-        return true;
     }
     // Whether the processor has stopped itself (budget spent, breakpoint): the loop
     // clears the run switch after its last step, so what it wrote is visible now.
@@ -172,15 +159,7 @@ TEST_F(ThreadedDebugTest, TraceRunsNStepsAndTheActivitySwitchSingleStepsAndStops
     ASSERT_TRUE(wait_for([] { return sh2a.cycle_time_count.load() > 10'000; }));
     toggle(sh);
     EXPECT_TRUE(stopped());
-    // The step under way ends (however long a loaded host holds it up), and no other.
-    // The count is published without ordering, so the reading here may lag the loop by
-    // a few steps; a loop that missed the switch would run on by millions meanwhile.
-    const int64_t switched_off = sh2a.cycle_time_count.load();
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    stop_loop();
-    const int64_t count = sh.cycle_time_count.load();
-    EXPECT_GE(count, switched_off);
-    EXPECT_LE(count, switched_off + 16);
+    const int64_t count = count_after_switch_off(sh, ROLE_SH2A, loop);
     expect_at(sh, uint64_t(count));
     EXPECT_TRUE(stopped());
 }
@@ -194,7 +173,7 @@ TEST_F(DebugTest, BreakpointStopsBeforeTheInstructionAndGoLeavesIt) {
     } cpus[] = {{&sh2a, "SH2A>Break=0600000C\n"}, {&sh2b, "SH2B>Break=0600000C\n"}};
     for (const auto& c : cpus) {
         SCOPED_TRACE(c.line);
-        SetUp();
+        fresh_machine();
         SH& s = *c.s;
         s.BPL[1] = BASE + 0x0C;  // the subroutine; slot 0 stays free
         start(s, SH::TTC_FREE);
@@ -280,14 +259,10 @@ TEST_F(DebugTest, ListingLineBeforeEachStepAsTheMonitorListsIt) {
 }
 
 TEST_F(DebugTest, RegisterDumpAfterEachStepAsTheRegisterCommandShowsIt) {
-    for (int i = 0; i < 16; ++i) sh.R[i] = 0x11111111u * uint32_t(i & 0xF);
-    sh.R[1] = 0;
-    sh.GBR = 0x06001000;
-    sh.MACH = 0x12;
-    sh.MACL = 0x34;
-    sh.PR = 0x06000123;
-    sh.SR = 0x000000F1;
-    sh.PC = BASE + 0x02;
+    Registers regs{.r = counting(0x11111111), .gbr = 0x06001000, .vbr = VEC, .mach = 0x12, .macl = 0x34,
+                   .pr = 0x06000123, .pc = BASE + 0x02, .sr = 0x000000F1};
+    regs.r[1] = 0;
+    set_registers(sh, regs);
     sh.VSR.fetch_or(vsr::DISP_REGISTERS | vsr::DISP_CODE);
     start(sh, 1);
     EXPECT_EQ(run(sh),

@@ -53,8 +53,8 @@ TEST_F(DivuTest, DividesOnTheDividendWrite) {
 class DmacTest : public Sh2Fixture {
 protected:
     static constexpr uint32_t SRC = DATA, DST = DATA + 0x1000;
-    void SetUp() override {
-        Sh2Fixture::SetUp();
+    void fresh_machine() override {
+        Sh2Fixture::fresh_machine();
         for (uint32_t i = 0; i < 0x100; ++i) mem.write1(1, SRC + i, uint8_t(i + 1));
     }
     static void channel(int ch, uint32_t sar, uint32_t dar, uint32_t tcr, uint32_t chcr) {
@@ -72,7 +72,7 @@ constexpr uint32_t EN = 1, IE = 4, SRC_INC = 1 << 12, SRC_DEC = 2 << 12, DST_INC
 
 TEST_F(DmacTest, ByteUnitsWithIncrementingAddresses) {
     for (bool request : {false, true}) {
-        SetUp();
+        fresh_machine();
         mem.write4ba(1, 0xFFFFFFB0, 1);
         channel(0, SRC, DST, 4, EN | SRC_INC | DST_INC | (request ? IE : 0));
         EXPECT_EQ(byte(DST), 1);
@@ -109,7 +109,7 @@ TEST_F(DmacTest, UnitSizesAndModes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SetUp();
+        fresh_machine();
         mem.write4ba(1, 0xFFFFFFB0, 1);
         channel(0, c.sar, c.dar, c.tcr, EN | c.chcr);
         EXPECT_EQ(sh.DMAC_SAR0, c.sar_out);
@@ -119,7 +119,7 @@ TEST_F(DmacTest, UnitSizesAndModes) {
     // the last case rewrote the same 16 bytes with the second block
     EXPECT_EQ(byte(DST), 17);
     EXPECT_EQ(byte(DST + 15), 32);
-    SetUp();
+    fresh_machine();
     mem.write4ba(1, 0xFFFFFFB0, 1);
     channel(0, SRC + 8, DST, 3, EN | LONG | SRC_DEC | DST_INC);
     EXPECT_EQ(mem.read4ba(1, DST), 0x090A0B0Cu);

@@ -3,10 +3,14 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <chrono>
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bus/memory.h"
@@ -22,7 +26,11 @@ protected:
     static constexpr uint32_t DATA = 0x06010000;   // data area
     SH& sh = sh2a;
 
-    void SetUp() override {
+    void SetUp() override { fresh_machine(); }
+
+    // Both processors stopped at BASE with the stack and the vector table, over a fresh
+    // bus; a test of a table of cases starts each case so.
+    virtual void fresh_machine() {
         con.capture_begin();
         mem.init();
         sh2a.init(1);
@@ -66,5 +74,59 @@ protected:
     }
     void steps(int n) {
         for (int i = 0; i < n; ++i) sh.step();
+    }
+
+    // Every register the register dump shows.
+    struct Registers {
+        std::array<uint32_t, 16> r{};
+        uint32_t gbr = 0, vbr = 0, mach = 0, macl = 0, pr = 0, pc = 0, sr = 0;
+    };
+    // R0-R15 counting up by step from 0.
+    static std::array<uint32_t, 16> counting(uint32_t step) {
+        std::array<uint32_t, 16> r{};
+        for (uint32_t n = 0; n < 16; ++n) r[n] = step * n;
+        return r;
+    }
+    static void set_registers(SH& s, const Registers& g) {
+        std::copy(g.r.begin(), g.r.end(), s.R);
+        s.GBR = g.gbr;
+        s.VBR = g.vbr;
+        s.MACH = g.mach;
+        s.MACL = g.macl;
+        s.PR = g.pr;
+        s.PC = g.pc;
+        s.SR = g.sr;
+    }
+
+    // ---- a processor's loop on a thread of its own ----
+    // Stops the loop of a role (its stop flag) and joins the thread, if it runs.
+    static void stop_loop(int role, std::thread& t) {
+        if (!t.joinable()) return;
+        thread_request_stop(role);
+        t.join();
+    }
+    // Waits up to ten seconds for cond; whether it came.
+    template <class Cond>
+    static bool wait_for(Cond cond) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!cond()) {
+            if (std::chrono::steady_clock::now() > until) return false;
+            std::this_thread::yield();
+        }
+        return true;
+    }
+    // The step count of s once its loop, whose run switch was just turned off, has been
+    // stopped. The loop looks at the switch before every step: it finishes the step it
+    // is in (however long a loaded host holds it up) and no other. The count is published
+    // without ordering, so the reading at the switch may lag the loop by a few steps; a
+    // loop that missed the switch would run on by millions meanwhile.
+    static int64_t count_after_switch_off(const SH& s, int role, std::thread& t) {
+        const int64_t switched_off = s.cycle_time_count.load();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        stop_loop(role, t);
+        const int64_t count = s.cycle_time_count.load();
+        EXPECT_GE(count, switched_off);
+        EXPECT_LE(count, switched_off + 16);
+        return count;
     }
 };

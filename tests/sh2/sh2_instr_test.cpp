@@ -8,7 +8,15 @@
 
 namespace {
 
-using InstrTest = Sh2Fixture;
+class InstrTest : public Sh2Fixture {
+protected:
+    // One instruction placed at BASE and stepped from there.
+    void step_one(uint16_t op) {
+        code({op});
+        sh.PC = BASE;
+        sh.step();
+    }
+};
 
 // ---- register-to-register arithmetic, logic, shifts: Rn = R1, Rm = R2 -------------
 struct AluCase {
@@ -81,12 +89,10 @@ const AluCase kAlu[] = {
 TEST_F(InstrTest, ArithmeticLogicAndShiftsSetRegisterAndT) {
     for (const AluCase& c : kAlu) {
         SCOPED_TRACE(c.name);
-        code({c.code});
-        sh.PC = BASE;
         sh.R[1] = c.rn;
         sh.R[2] = c.rm;
         sh.SR = c.t_in;
-        sh.step();
+        step_one(c.code);
         EXPECT_EQ(sh.R[1], c.rn_out);
         EXPECT_EQ(sh.SR & 1, c.t_out);
         EXPECT_EQ(sh.PC, BASE + 2);
@@ -102,11 +108,9 @@ TEST_F(InstrTest, ImmediateFormsOnR0) {
         {0xCB80, 0x01, 1, 0x81, 1},              // OR #imm
     };
     for (const Case& c : cases) {
-        code({c.code});
-        sh.PC = BASE;
         sh.R[0] = c.r0;
         sh.SR = c.t_in;
-        sh.step();
+        step_one(c.code);
         EXPECT_EQ(sh.R[0], c.r0_out) << std::hex << c.code;
         EXPECT_EQ(sh.SR & 1, c.t_out) << std::hex << c.code;
     }
@@ -125,13 +129,11 @@ TEST_F(InstrTest, MultipliesFillMacWithTheFullProduct) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        code({c.code});
-        sh.PC = BASE;
         sh.R[1] = c.rn;
         sh.R[2] = c.rm;
         sh.MACH = 0xAAAA;
         sh.MACL = 0x5555;
-        sh.step();
+        step_one(c.code);
         EXPECT_EQ(sh.MACH, c.mach);
         EXPECT_EQ(sh.MACL, c.macl);
     }
@@ -172,12 +174,10 @@ TEST_F(InstrTest, MacAccumulatesAndSaturates) {
             put32(DATA, c.a);
             put32(DATA + 0x100, c.b);
         }
-        code({c.code});
-        sh.PC = BASE;
         sh.SR = c.s << 1;
         sh.MACH = c.mach;
         sh.MACL = c.macl;
-        sh.step();
+        step_one(c.code);
         EXPECT_EQ(sh.MACH, c.mach_out);
         EXPECT_EQ(sh.MACL, c.macl_out);
         EXPECT_EQ(sh.R[2], DATA + (word ? 2u : 4u));
@@ -266,12 +266,10 @@ TEST_F(InstrTest, DivisionStepsSetQMAndT) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const unsigned n = (c.code >> 8) & 15, m = (c.code >> 4) & 15;
-        code({c.code});
-        sh.PC = BASE;
         sh.R[m] = c.rm;
         sh.R[n] = c.rn;
         sh.SR = c.sr_in;
-        sh.step();
+        step_one(c.code);
         EXPECT_EQ(sh.R[n], c.rn_out);
         EXPECT_EQ(sh.SR, c.sr_out);
     }
@@ -295,12 +293,10 @@ TEST_F(InstrTest, LoadsSignExtendAndPostIncrementRules) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        code({c.code});
-        sh.PC = BASE;
         sh.R[0] = 0;
         sh.R[1] = c.r1;
         sh.R[2] = c.r2;
-        sh.step();
+        step_one(c.code);
         EXPECT_EQ(sh.R[1], c.r1_out);
         EXPECT_EQ(sh.R[2], c.r2_out);
     }

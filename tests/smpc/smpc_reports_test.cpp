@@ -2,7 +2,6 @@
 // ini keys.
 #include "frame/rti_fixture.h"
 
-#include <sstream>
 
 namespace {
 
@@ -17,6 +16,21 @@ protected:
             s += b;
         }
         return s;
+    }
+
+    // The input devices set up again with the faults injected; what that printed.
+    static std::string devices_failing(uint32_t faults) {
+        di_set_faults(faults);
+        con.capture_begin();
+        di_init();
+        return con.capture_end();
+    }
+    // The pad report with the right arrow held (it reaches no keyboard).
+    std::string report_with_right_held() {
+        keys_activate(true);
+        keys_set(KEY_RIGHT, true);
+        smpc.keyboard_to_pad();
+        return oregs(0, 8);
     }
 };
 
@@ -98,25 +112,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SmpcReport, PadReportFromAMouseInSlotZeroShowsNothing) {
-    di_set_faults(DI_FAIL_STEP(0, 0));  // the keyboard cannot be created
-    con.capture_begin();
-    di_init();
-    EXPECT_EQ(con.capture_end(), "<DirectInput> DirectInput Create Keyboard Device false\nM\n");
-    keys_activate(true);
-    keys_set(KEY_RIGHT, true);
-    smpc.keyboard_to_pad();
-    EXPECT_EQ(oregs(0, 8), "F1 02 FF FF F1 02 FF FF ");
+    // The keyboard cannot be created.
+    EXPECT_EQ(devices_failing(DI_FAIL_STEP(0, 0)), "<DirectInput> DirectInput Create Keyboard Device false\nM\n");
+    EXPECT_EQ(report_with_right_held(), "F1 02 FF FF F1 02 FF FF ");
 }
 
 TEST_F(SmpcReport, PadReportWithNoDeviceAtAll) {
-    di_set_faults(DI_FAIL_OBJECT);
-    con.capture_begin();
-    di_init();
-    EXPECT_EQ(con.capture_end(), "<DirectInput> DirectInput Create false\n");
-    keys_activate(true);
-    keys_set(KEY_RIGHT, true);
-    smpc.keyboard_to_pad();
-    EXPECT_EQ(oregs(0, 8), "F1 02 FF FF F1 02 FF FF ");
+    EXPECT_EQ(devices_failing(DI_FAIL_OBJECT), "<DirectInput> DirectInput Create false\n");
+    EXPECT_EQ(report_with_right_held(), "F1 02 FF FF F1 02 FF FF ");
 }
 
 TEST_F(SmpcReport, JoystickPad) {
@@ -169,12 +172,6 @@ protected:
     std::string ini_text() override {
         return "; comment\n[system]\narea_code=260\nsmem1=5\nsmem2=100\nsmem3=255\nset_timer=7\nother=keep\n";
     }
-    std::string file() {
-        std::ifstream in(ini);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
 };
 
 TEST_F(SmpcIni, InitReadsKeysAndFreeWritesThemBack) {
@@ -188,7 +185,7 @@ TEST_F(SmpcIni, InitReadsKeysAndFreeWritesThemBack) {
 
     smpc.SMEM[3].store(9);
     smpc.free();
-    std::string f = file();
+    std::string f = dir.ini_text();
     EXPECT_NE(f.find("smem1= 5"), std::string::npos) << f;
     EXPECT_NE(f.find("smem2=100"), std::string::npos) << f;
     EXPECT_NE(f.find("smem3=255"), std::string::npos) << f;
@@ -205,7 +202,7 @@ TEST_F(SmpcIni, InitReadsKeysAndFreeWritesThemBack) {
 TEST_F(SmpcIni, ClockFlagClearedWritesZero) {
     smpc.VCF.fetch_and(~0x8000u);
     smpc.free();
-    EXPECT_EQ(profile_get_int("system", "set_timer", 5, ini), 0u);
+    EXPECT_EQ(profile_get_int("system", "set_timer", 5, dir.ini()), 0u);
 }
 
 class SmpcEmptyIni : public rtitest::Machine {};

@@ -11,6 +11,7 @@
 #include "host/surfaces.h"
 #include "scu/scu.h"
 #include "sh2/sh.h"
+#include "support/video_machine.h"
 #include "vdp1/vdp1.h"
 #include "vdp2/vdp2.h"
 
@@ -27,13 +28,7 @@ constexpr uint32_t kSpriteEnd = 1u << 13;
 class Vdp1Test : public ::testing::Test {
 protected:
     void SetUp() override {
-        con.capture_begin();
-        mem.init();
-        dd_init();
-        vdp2.init();
-        scu.init();
-        vdp1.init();
-        con.capture_end();
+        support::fresh_video_machine(support::Sprites::with);
         std::memset(vdp1.VRAM, 0, 0x100000);
         sh2a.ISR2.store(0);
         sh2a.VSR.store(0);

@@ -93,10 +93,13 @@ TEST_F(LayerTest, BitmapSizeIsRecordedEvenWithoutRenderer) {
 
 // ---- pixel writers --------------------------------------------------------------
 
-class WriterTest : public Vdp2Test {
+// The named writers draw through the renderers' own rows: the plain ones and, where the
+// host has them, the vector ones.
+class WriterTest : public Vdp2Test, public ::testing::WithParamInterface<bool> {
 protected:
     void SetUp() override {
         Vdp2Test::SetUp();
+        vdp2.simd = GetParam() && VDP2::simd_available();
         ramp_colours();
         ASSERT_EQ(dd_surface_lock(12, &desc), DD_OK);
     }
@@ -108,7 +111,7 @@ protected:
     DDSURFACEDESC2 desc;
 };
 
-TEST_F(WriterTest, SixteenColourCell) {
+TEST_P(WriterTest, SixteenColourCell) {
     vram8(0x100, 0x10);
     vram8(0x11F, 0x0F);  // last byte: row 7, pixels 6 and 7
     vdp2.cell_cell_1s4pt(0x100, desc.lpSurface, uint32_t(desc.lPitch), 4, 16, 0);
@@ -121,7 +124,7 @@ TEST_F(WriterTest, SixteenColourCell) {
     EXPECT_EQ(pixel(12, 1, 0), pal(16));
 }
 
-TEST_F(WriterTest, TwoFiftySixColourCell) {
+TEST_P(WriterTest, TwoFiftySixColourCell) {
     vram8(0x200, 0);
     vram8(0x201, 0xFF);
     vdp2.cell_cell_1s8pt(0x200, desc.lpSurface, uint32_t(desc.lPitch), 4, 0x300, 0);
@@ -131,7 +134,7 @@ TEST_F(WriterTest, TwoFiftySixColourCell) {
     EXPECT_EQ(pixel(12, 0, 0), pal(0x300));
 }
 
-TEST_F(WriterTest, TwoByTwoCharacterPlacesItsFourCells) {
+TEST_P(WriterTest, TwoByTwoCharacterPlacesItsFourCells) {
     for (uint32_t i = 0; i < 256; ++i) vram8(0x1000 + i, uint8_t(i + 1 > 255 ? 255 : i + 1));
     vdp2.cell_cell_2s8pt(0x1000, desc.lpSurface, uint32_t(desc.lPitch), 4, 0, 0);
     EXPECT_EQ(pixel(12, 0, 0), pal(1));
@@ -142,7 +145,7 @@ TEST_F(WriterTest, TwoByTwoCharacterPlacesItsFourCells) {
     EXPECT_EQ(pixel(12, 16, 0), DD_BLACK);
 }
 
-TEST_F(WriterTest, CharacterAtTheEndOfVideoRamWraps) {
+TEST_P(WriterTest, CharacterAtTheEndOfVideoRamWraps) {
     vram8(0xFFFFF, 0x21);
     vram8(0x00000, 0x43);
     vdp2.cell_cell_1s4pt(0xFFFE0, desc.lpSurface, uint32_t(desc.lPitch), 4, 0, 0);
@@ -151,6 +154,9 @@ TEST_F(WriterTest, CharacterAtTheEndOfVideoRamWraps) {
     vdp2.cell_cell_2s8pt(0xFFFE0, desc.lpSurface, uint32_t(desc.lPitch), 4, 0, 0);
     EXPECT_EQ(pixel(12, 0, 4), pal(0x43));  // byte 32 comes from offset 0
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, WriterTest, ::testing::Values(false, true),
+                         [](const auto& info) { return std::string(info.param ? "Vector" : "Plain"); });
 
 // ---- cell layers end to end -------------------------------------------------------
 

@@ -14,6 +14,7 @@
 #include "host/window.h"
 #include "vdp1/vdp1.h"
 #include "vdp2/display.h"
+#include "support/video_machine.h"
 #include "vdp2/vdp2.h"
 
 class RecordingPort : public WindowPort {
@@ -46,11 +47,7 @@ public:
 class Vdp2Test : public ::testing::Test {
 protected:
     void SetUp() override {
-        con.capture_begin();
-        mem.init();
-        dd_init();
-        vdp2.init();
-        con.capture_end();
+        support::fresh_video_machine(support::Sprites::without);
         rti.VSR.store(0);
         vdp1.VSR.store(0);
         set_window_port(&port);
