@@ -9,6 +9,7 @@
 
 #include "bus/memory.h"
 #include "cd/cd.h"
+#include "host/big_endian.h"
 #include "host/console.h"
 #include "host/profile.h"
 #include "scu/scu.h"
@@ -180,7 +181,7 @@ void CD::aspi_get_cd_stat() {
 
     // READ SUB-CHANNEL, current position, LBA addresses
     request(srb, cCD_HA, cCD_ID, cCD_LUN, 0x08, ASPIBUF, 0x1000, 10);
-    srb.CDBByte[0] = 0x42;
+    srb.CDBByte[0] = scsi_op::READ_SUBCHANNEL;
     srb.CDBByte[2] = 0x40;
     srb.CDBByte[3] = 0x01;
     srb.CDBByte[7] = 0x10;
@@ -204,7 +205,7 @@ void CD::aspi_device_serch() {
             for (unsigned lun = 0; lun < 2; ++lun) {
                 SRB_ExecSCSICmd srb;
                 request(srb, uint8_t(ha), uint8_t(id), uint8_t(lun), 0x08, ASPIBUF, 0x60, 6);  // INQUIRY, 96 bytes
-                srb.CDBByte[0] = 0x12;
+                srb.CDBByte[0] = scsi_op::INQUIRY;
                 srb.CDBByte[4] = 0x60;
                 uint8_t st = aspi_exec(srb, 10);
                 if (st == SS_NO_DEVICE || st == 0) continue;
@@ -227,7 +228,7 @@ void CD::aspi_device_serch() {
 void CD::aspi_toc_view() {
     SRB_ExecSCSICmd srb;
     request(srb, cCD_HA, cCD_ID, cCD_LUN, 0x08, ASPIBUF, PAGE_SIZE, 10);  // READ TOC from track 0, LBA addresses
-    srb.CDBByte[0] = 0x43;
+    srb.CDBByte[0] = scsi_op::READ_TOC;
     srb.CDBByte[7] = 0xFF;
     srb.CDBByte[8] = 0xFF;
     uint8_t st = aspi_exec(srb, 10);
@@ -237,7 +238,7 @@ void CD::aspi_toc_view() {
     const uint8_t* b = ASPIBUF;
     uint32_t avail = st == SS_COMP ? std::min<uint32_t>(srb.SRB_BufLen, PAGE_SIZE) : 0;
     if (avail < 2) return;
-    uint32_t length = uint32_t(b[0] << 8 | b[1]);
+    uint32_t length = big_endian::read16(b);
     for (uint32_t k = 0; length > k + 2 && k + 12 <= avail; k += 8) {
         con.print("Track(%02X)\t", unsigned(b[k + 6]));
         con.print("ADR/CTRL(%02X)\t", unsigned(b[k + 5]));
@@ -249,7 +250,7 @@ void CD::aspi_toc_view() {
 void CD::aspi_sector_read(uint32_t addr) {
     SRB_ExecSCSICmd srb;
     request(srb, cCD_HA, cCD_ID, cCD_LUN, 0x18, ASPIBUF, PAGE_SIZE, 10);  // READ(10), one block
-    srb.CDBByte[0] = 0x28;
+    srb.CDBByte[0] = scsi_op::READ10;
     srb.CDBByte[2] = uint8_t(addr >> 24);
     srb.CDBByte[3] = uint8_t(addr >> 16);
     srb.CDBByte[4] = uint8_t(addr >> 8);
@@ -262,7 +263,7 @@ void CD::aspi_test() {
     uint8_t buffer[4096];
     SRB_ExecSCSICmd srb;
     request(srb, cCD_HA, cCD_ID, cCD_LUN, 0x08, buffer, 0x0FFF, 10);  // READ SUB-CHANNEL into a buffer of its own
-    srb.CDBByte[0] = 0x42;
+    srb.CDBByte[0] = scsi_op::READ_SUBCHANNEL;
     srb.CDBByte[2] = 0x40;
     srb.CDBByte[3] = 0x01;
     srb.CDBByte[7] = 0x0F;

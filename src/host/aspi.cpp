@@ -25,18 +25,18 @@ enum class Dir { none, in, refused };
 // Commands that could change the medium or the drive's settings are not passed on.
 Dir direction_of(uint8_t op) {
     switch (op) {
-    case OP_TEST_UNIT_READY:
-    case OP_PLAY_AUDIO10:
-    case OP_PAUSE_RESUME:
-    case OP_STOP_PLAY_SCAN:
+    case scsi_op::TEST_UNIT_READY:
+    case scsi_op::PLAY_AUDIO10:
+    case scsi_op::PAUSE_RESUME:
+    case scsi_op::STOP_PLAY_SCAN:
         return Dir::none;
-    case OP_REQUEST_SENSE:
-    case OP_INQUIRY:
-    case OP_READ_CAPACITY:
-    case OP_READ10:
-    case OP_READ_CD:
-    case OP_READ_SUBCHANNEL:
-    case OP_READ_TOC:
+    case scsi_op::REQUEST_SENSE:
+    case scsi_op::INQUIRY:
+    case scsi_op::READ_CAPACITY:
+    case scsi_op::READ10:
+    case scsi_op::READ_CD:
+    case scsi_op::READ_SUBCHANNEL:
+    case scsi_op::READ_TOC:
         return Dir::in;
     default:
         return Dir::refused;
@@ -56,13 +56,13 @@ unsigned cdb_length_of(uint8_t op) {
 uint32_t expected_length(const uint8_t* cdb) {
     using big_endian::read16, big_endian::read24;
     switch (cdb[0]) {
-    case OP_REQUEST_SENSE: return cdb[4];
-    case OP_INQUIRY: return read16(cdb + 3);
-    case OP_READ_CAPACITY: return 8;
-    case OP_READ10: return uint32_t(read16(cdb + 7)) * BLOCK;
-    case OP_READ_CD: return read24(cdb + 6) * RAW_BLOCK;
-    case OP_READ_SUBCHANNEL:
-    case OP_READ_TOC: return read16(cdb + 7);
+    case scsi_op::REQUEST_SENSE: return cdb[4];
+    case scsi_op::INQUIRY: return read16(cdb + 3);
+    case scsi_op::READ_CAPACITY: return 8;
+    case scsi_op::READ10: return uint32_t(read16(cdb + 7)) * BLOCK;
+    case scsi_op::READ_CD: return read24(cdb + 6) * RAW_BLOCK;
+    case scsi_op::READ_SUBCHANNEL:
+    case scsi_op::READ_TOC: return read16(cdb + 7);
     default: return 0;
     }
 }
@@ -109,7 +109,7 @@ uint8_t exec_scsi(SRB_ExecSCSICmd* s) {
     uint32_t want = expected_length(cdb);
     if (dir == Dir::refused) {
         r = check(0x05, 0x20, 0x00);
-    } else if (cdb[0] == OP_READ10 && want > s->SRB_BufLen) {
+    } else if (cdb[0] == scsi_op::READ10 && want > s->SRB_BufLen) {
         r.failed = true;
         r.ha_stat = 0x12;  // data over-run: the buffer cannot hold the blocks
     } else {

@@ -19,6 +19,23 @@
 #include <cstdint>
 #include <string>
 
+// SCSI operation codes of the requests the CD block sends and the drives answer.
+namespace scsi_op {
+enum : uint8_t {
+    TEST_UNIT_READY = 0x00,
+    REQUEST_SENSE = 0x03,
+    INQUIRY = 0x12,
+    READ_CAPACITY = 0x25,
+    READ10 = 0x28,
+    READ_SUBCHANNEL = 0x42,
+    READ_TOC = 0x43,
+    PLAY_AUDIO10 = 0x45,
+    PAUSE_RESUME = 0x4B,
+    STOP_PLAY_SCAN = 0x4E,
+    READ_CD = 0xBE,
+};
+}  // namespace scsi_op
+
 // Request codes (SRB_Cmd).
 constexpr uint8_t SC_HA_INQUIRY = 0x00;
 constexpr uint8_t SC_EXEC_SCSI_CMD = 0x02;

@@ -11,21 +11,6 @@
 
 namespace aspi_device {
 
-// SCSI operation codes the library passes on.
-enum : uint8_t {
-    OP_TEST_UNIT_READY = 0x00,
-    OP_REQUEST_SENSE = 0x03,
-    OP_INQUIRY = 0x12,
-    OP_READ_CAPACITY = 0x25,
-    OP_READ10 = 0x28,
-    OP_READ_SUBCHANNEL = 0x42,
-    OP_READ_TOC = 0x43,
-    OP_PLAY_AUDIO10 = 0x45,
-    OP_PAUSE_RESUME = 0x4B,
-    OP_STOP_PLAY_SCAN = 0x4E,
-    OP_READ_CD = 0xBE,
-};
-
 constexpr uint32_t BLOCK = 2048;      // user data of a block, as READ(10) delivers it
 constexpr uint32_t RAW_BLOCK = 2352;  // a whole sector, as READ CD may ask for it
 

@@ -70,8 +70,8 @@ Result ImageDrive::exec(const uint8_t* cdb, unsigned, uint8_t* buf, uint32_t lim
         last = r.sense;
         return r;
     }
-    if (op == OP_INQUIRY) return inquiry(cdb, buf, limit);
-    if (op == OP_REQUEST_SENSE) return request_sense(buf, limit);
+    if (op == scsi_op::INQUIRY) return inquiry(cdb, buf, limit);
+    if (op == scsi_op::REQUEST_SENSE) return request_sense(buf, limit);
     Result r = run(cdb, buf, limit);
     last = r.targ == STATUS_CHKCOND ? r.sense : Sense{};
     return r;
@@ -84,23 +84,23 @@ Result ImageDrive::run(const uint8_t* cdb, uint8_t* buf, uint32_t limit) {
     }
     if (image.empty()) return check(0x02, 0x3A, 0x00);  // medium not present
     switch (cdb[0]) {
-    case OP_TEST_UNIT_READY: return Result{};
-    case OP_READ_CAPACITY: {
+    case scsi_op::TEST_UNIT_READY: return Result{};
+    case scsi_op::READ_CAPACITY: {
         uint8_t d[8];
         write32(d, image.leadout() - 1);
         write32(d + 4, BLOCK);
         return answer(d, 8, buf, limit);
     }
-    case OP_READ10: return read10(cdb, buf, limit);
-    case OP_READ_CD: return read_cd(cdb, buf, limit);
-    case OP_READ_SUBCHANNEL: return subchannel(cdb, buf, limit);
-    case OP_READ_TOC: return toc(cdb, buf, limit);
-    case OP_PLAY_AUDIO10: return play(read32(cdb + 2), read16(cdb + 7));
-    case OP_PAUSE_RESUME:  // only while a play is in progress or paused
+    case scsi_op::READ10: return read10(cdb, buf, limit);
+    case scsi_op::READ_CD: return read_cd(cdb, buf, limit);
+    case scsi_op::READ_SUBCHANNEL: return subchannel(cdb, buf, limit);
+    case scsi_op::READ_TOC: return toc(cdb, buf, limit);
+    case scsi_op::PLAY_AUDIO10: return play(read32(cdb + 2), read16(cdb + 7));
+    case scsi_op::PAUSE_RESUME:  // only while a play is in progress or paused
         if (audio_status != AUDIO_PAUSED && audio_status != AUDIO_PLAYING) break;
         audio_status = (cdb[8] & 1) ? AUDIO_PLAYING : AUDIO_PAUSED;
         return Result{};
-    case OP_STOP_PLAY_SCAN: audio_status = AUDIO_NONE; return Result{};
+    case scsi_op::STOP_PLAY_SCAN: audio_status = AUDIO_NONE; return Result{};
     default: return check(0x05, 0x20, 0x00);  // invalid command operation code
     }
     return check(0x05, 0x2C, 0x00);  // command sequence error
