@@ -1,6 +1,8 @@
 // On-chip module registers through the bus: read-back, masks, fixed bits, traces.
 #include <string>
+#include <thread>
 
+#include "host/shared_word.h"
 #include "sh2_fixture.h"
 
 namespace {
@@ -289,6 +291,23 @@ TEST_F(OnChipTest, InputCaptureLatchesTheCounter) {
     EXPECT_EQ(mem.read1(1, 0xFFFFFE19), 0x34 | 0xE0);
     EXPECT_EQ(mem.read1(1, 0xFFFFFE11), 0x80);
     EXPECT_EQ(sh.ISR1.load(), 0x01000000u);
+}
+
+// The time base counts FRT_FRC on its own thread while the program writes one byte of
+// it: the write keeps the other byte, counts made meanwhile included.
+TEST_F(OnChipTest, CounterByteWriteKeepsTheCountsOfTheOtherByte) {
+    sh.VSR.store(0x0210);  // no trace lines
+    sh.FRT_FRC = 0x0080;
+    constexpr int kRounds = 200000;
+    std::thread time_base([this] {
+        for (int i = 0; i < kRounds; ++i) {  // up and down again: the low byte ends where it began
+            word::fetch_add(sh.FRT_FRC, 1);
+            word::fetch_add(sh.FRT_FRC, 0xFFFF);
+        }
+    });
+    for (int i = 0; i < kRounds; ++i) mem.write1(1, 0xFFFFFE12, 0x12);
+    time_base.join();
+    EXPECT_EQ(word::load(sh.FRT_FRC), 0x1280);
 }
 
 }  // namespace
