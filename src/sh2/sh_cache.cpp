@@ -6,7 +6,7 @@
 using namespace onchip;
 
 bool SH::onchip_cache(uint32_t a, int w, bool write, uint32_t& d) {
-    static constexpr Reg kControl = reg<&SH::CACHE_CCR>(0xFFFFFE92, "CACHE_CCR").traced(QUIET);
+    static constexpr Reg kControl = reg<&SH::CACHE_CCR>(0xFFFFFE92, "CACHE_CCR").with_texts(QUIET);
     if (access(*this, kControl, a, w, write, d)) return true;
     uint8_t* array;
     uint32_t index;

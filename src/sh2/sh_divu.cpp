@@ -18,13 +18,16 @@ constexpr Text kVcrdivTexts[] = {{WHOLE, true, nullptr},
 }  // namespace
 
 bool SH::onchip_divu(uint32_t a, int w, bool write, uint32_t& d) {
+    // A write of the dividend divides at once (the 64-bit one with DVDNTH on top).
+    static constexpr Action divide32 = [](SH& sh, uint32_t v) { sh.div32(v); };
+    static constexpr Action divide64 = [](SH& sh, uint32_t v) { sh.div64(v); };
     static constexpr Reg kRegs[] = {
-        reg<&SH::DIVU_DVSR>(0xFFFFFF00, "DIVU_DVSR").traced(QUIET),
-        reg<&SH::DIVU_DVDNT>(0xFFFFFF04, "DIVU_DVDNT").acts([](SH& sh, uint32_t v) { sh.div32(v); }).traced(QUIET),
-        reg<&SH::DIVU_DVCR>(0xFFFFFF08, "DIVU_DVCR").reach(WHOLE | HALVES).traced(kDvcrTexts),
-        reg<&SH::DIVU_VCRDIV>(0xFFFFFF0C, "DIVU_VCRDIV").reach(WHOLE | HALVES).traced(kVcrdivTexts),
-        reg<&SH::DIVU_DVDNTH>(0xFFFFFF10, "DIVU_DVDNTH").traced(QUIET),
-        reg<&SH::DIVU_DVDNTL>(0xFFFFFF14, "DIVU_DVDNTL").acts([](SH& sh, uint32_t v) { sh.div64(v); }).traced(QUIET),
+        reg<&SH::DIVU_DVSR>(0xFFFFFF00, "DIVU_DVSR").with_texts(QUIET),
+        reg<&SH::DIVU_DVDNT>(0xFFFFFF04, "DIVU_DVDNT").acts(divide32).with_texts(QUIET),
+        reg<&SH::DIVU_DVCR>(0xFFFFFF08, "DIVU_DVCR").reach(WHOLE | HALVES).with_texts(kDvcrTexts),
+        reg<&SH::DIVU_VCRDIV>(0xFFFFFF0C, "DIVU_VCRDIV").reach(WHOLE | HALVES).with_texts(kVcrdivTexts),
+        reg<&SH::DIVU_DVDNTH>(0xFFFFFF10, "DIVU_DVDNTH").with_texts(QUIET),
+        reg<&SH::DIVU_DVDNTL>(0xFFFFFF14, "DIVU_DVDNTL").acts(divide64).with_texts(QUIET),
     };
     return access(*this, kRegs, a, w, write, d);
 }

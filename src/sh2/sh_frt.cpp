@@ -20,8 +20,11 @@ bool SH::onchip_frt(uint32_t a, int w, bool write, uint32_t& d) {
         reg<&SH::FRT_FRC>(0xFFFFFE12, "FRT_FRC").reach(HALVES),
         reg<&SH::FRT_TCR>(0xFFFFFE16, "FRT_TCR").masked(0x83),
         reg<&SH::FRT_TOCR>(0xFFFFFE17, "FRT_TOCR").masked(0xF3),
-        reg<&SH::FRT_FICR>(0xFFFFFE18, "FRT_FICR").reach(HALVES).writes_as(Write::nothing).shows(0x00E0).traced(
-            kCaptureTexts),
+        reg<&SH::FRT_FICR>(0xFFFFFE18, "FRT_FICR")
+            .reach(HALVES)
+            .writes_as(Write::nothing)
+            .shows(0x00E0)
+            .with_texts(kCaptureTexts),
     };
     // The two compare registers share one pair of addresses: FRT_TOCR bit 4 picks.
     static constexpr Reg kCompare[] = {

@@ -12,8 +12,9 @@ inline uint32_t gbr_disp(const SH& sh, const SH_OP& op) { return sh.GBR + uint32
 
 SH_HANDLER(op_mov) { Rn(sh, op) = Rm(sh, op); next(sh); }                            // MOV Rm,Rn
 SH_HANDLER(op_movi) { Rn(sh, op) = uint32_t(op.imm); next(sh); }                     // MOV #imm,Rn
-SH_HANDLER(op_movwi) { uint32_t& n = Rn(sh, op); n = sext16(sh.rd16(pc_word(sh, op))); next(sh); }    // MOV.W @(disp,PC),Rn
-SH_HANDLER(op_movli) { uint32_t& n = Rn(sh, op); n = sh.rd32(pc_long(sh, op)); next(sh); }            // MOV.L @(disp,PC),Rn
+// MOV.W @(disp,PC),Rn and MOV.L @(disp,PC),Rn
+SH_HANDLER(op_movwi) { uint32_t& n = Rn(sh, op); n = sext16(sh.rd16(pc_word(sh, op))); next(sh); }
+SH_HANDLER(op_movli) { uint32_t& n = Rn(sh, op); n = sh.rd32(pc_long(sh, op)); next(sh); }
 SH_HANDLER(op_mova) { sh.R[0] = pc_long(sh, op); next(sh); }                         // MOVA @(disp,PC),R0
 
 // MOV.x Rm,@Rn

@@ -13,8 +13,8 @@ bool SH::onchip(uint32_t a, int w, bool write, uint32_t& d) {
             return onchip_intc(a, w, write, d);
         if (a == 0xFFFFFE71u || a == 0xFFFFFE72u || (a >= 0xFFFFFF80u && a < 0xFFFFFFC0u))
             return onchip_dmac(a, w, write, d);
-        // watchdog, power-down and cache control
-        if (a >= 0xFFFFFE80u && a < 0xFFFFFEA0u) return onchip_wdt(a, w, write, d) || onchip_cache(a, w, write, d);
+        if (a >= 0xFFFFFE80u && a < 0xFFFFFEA0u)  // watchdog, power-down and cache control
+            return onchip_wdt(a, w, write, d) || onchip_cache(a, w, write, d);
         if (a >= 0xFFFFFF00u && a < 0xFFFFFF20u) return onchip_divu(a, w, write, d);
         if (a >= 0xFFFFFF40u && a < 0xFFFFFF80u) return onchip_ubc(a, w, write, d);
         if (a >= 0xFFFFFFE0u) return onchip_bsc(a, w, write, d);

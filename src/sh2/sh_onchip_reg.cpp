@@ -15,7 +15,9 @@ struct Piece {
     int shift = 0;
     const char* suffix = "";
 
-    uint32_t to_access(uint32_t reg) const { return shift >= 0 ? (reg & bits) >> shift : (reg & bits) << -shift; }
+    uint32_t to_access(uint32_t reg) const {
+        return shift >= 0 ? (reg & bits) >> shift : (reg & bits) << -shift;
+    }
     uint32_t to_register(uint32_t data) const { return (shift >= 0 ? data << shift : data >> -shift) & bits; }
 };
 

@@ -78,6 +78,8 @@ struct Reg {
     Action action = nullptr;         // after the write's effect, with the data as written
     std::span<const Text> texts{};
 
+    // Each returns a copy with one fact changed, so a table row reads as the
+    // register's description: reg<...>(addr, name).reach(WHOLE | HALVES).masked(0xFF).
     constexpr Reg reach(uint8_t both) const { return reach(both, both); }
     constexpr Reg reach(uint8_t r, uint8_t w) const {
         Reg x = *this;
@@ -116,7 +118,7 @@ struct Reg {
         return x;
     }
     constexpr Reg acts(Action a) const { return writes_as(Write::nothing).then(a); }
-    constexpr Reg traced(std::span<const Text> t) const {
+    constexpr Reg with_texts(std::span<const Text> t) const {
         Reg x = *this;
         x.texts = t;
         return x;
@@ -135,7 +137,7 @@ uint32_t load_member(SH& sh) {
 template <auto Member>
 void update_member(SH& sh, uint32_t keep, uint32_t set) {
     auto& f = sh.*Member;
-    if (keep == 0) return word::store(f, set);
+    if (keep == 0) return word::store(f, set);  // the whole register: nothing to keep
     auto old = word::load(f);
     while (!word::replace(f, old, (old & keep) | set)) old = word::load(f);
 }
