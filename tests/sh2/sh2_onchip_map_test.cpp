@@ -1,5 +1,5 @@
 // The whole on-chip register map, byte for byte: every access of every width to every
-// address from 0xFFFFFE00 to 0xFFFFFFFF, each on a freshly reset processor with the
+// address from 0xFFFFFE00 to 0xFFFFFFFF, each on a freshly built machine with the
 // device-access trace on. A write of a fixed pattern, then a read: the table lists
 // every address and width that decodes in either direction, with both trace lines and
 // the value read back; every access it does not list is undecoded.
@@ -136,23 +136,22 @@ const MapRow kMap[] = {
 
 class OnChipMapTest : public Sh2Fixture {
 protected:
-    // A fresh master under the switch word vsr, the pattern written and read back at a.
     struct Seen {
         std::string write_line, read_line;
         uint32_t read;
     };
-    static Seen access(int width, uint32_t a, uint16_t vsr) {
-        sh2a.init(1);
+    // A fresh machine, the master under the switch word vsr: the pattern written and
+    // read back at a.
+    Seen access(int width, uint32_t a, uint16_t vsr) {
+        fresh_machine();
         sh2a.PC = 0x06001234;
         sh2a.VSR.store(vsr);
         Seen s;
         con.capture_begin();
-        if (width == 1) mem.write1(1, a, uint8_t(kPattern[width]));
-        else if (width == 2) mem.write2ba(1, a, uint16_t(kPattern[width]));
-        else mem.write4ba(1, a, kPattern[width]);
+        bus_write(width, a, kPattern[width]);
         s.write_line = con.capture_end();
         con.capture_begin();
-        s.read = width == 1 ? mem.read1(1, a) : width == 2 ? mem.read2ba(1, a) : mem.read4ba(1, a);
+        s.read = bus_read(width, a);
         s.read_line = con.capture_end();
         return s;
     }

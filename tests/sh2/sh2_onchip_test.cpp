@@ -13,16 +13,6 @@ protected:
         Sh2Fixture::SetUp();
         sh.PC = 0x06001234;
     }
-    static void w(int width, uint32_t a, uint32_t v) {
-        if (width == 1) mem.write1(1, a, uint8_t(v));
-        else if (width == 2) mem.write2ba(1, a, uint16_t(v));
-        else mem.write4ba(1, a, v);
-    }
-    static uint32_t r(int width, uint32_t a) {
-        if (width == 1) return mem.read1(1, a);
-        if (width == 2) return mem.read2ba(1, a);
-        return mem.read4ba(1, a);
-    }
 };
 
 struct RegCase {
@@ -133,13 +123,13 @@ TEST_F(OnChipTest, RegistersReadBackWithMasksFixedBitsAndTraces) {
         SCOPED_TRACE(testing::Message() << std::hex << c.addr << " width " << c.width);
         sh.VSR.store(0x0290);  // trace bit on
         con.capture_begin();
-        w(c.width, c.addr, c.write);
-        EXPECT_EQ(r(c.width, c.addr), c.read);
+        bus_write(c.width, c.addr, c.write);
+        EXPECT_EQ(bus_read(c.width, c.addr), c.read);
         EXPECT_EQ(con.capture_end(), c.lines);
         sh.VSR.store(0x0210);  // trace bit off: the same accesses print nothing
         con.capture_begin();
-        w(c.width, c.addr, c.write);
-        EXPECT_EQ(r(c.width, c.addr), c.read);
+        bus_write(c.width, c.addr, c.write);
+        EXPECT_EQ(bus_read(c.width, c.addr), c.read);
         EXPECT_EQ(con.capture_end(), "");
     }
 }
@@ -170,7 +160,7 @@ TEST_F(OnChipTest, ReadOnlyFormsAtResetValues) {
         for (uint16_t vsr : {uint16_t(0x0290), uint16_t(0x0210)}) {
             sh.VSR.store(vsr);
             con.capture_begin();
-            EXPECT_EQ(r(c.width, c.addr), c.value);
+            EXPECT_EQ(bus_read(c.width, c.addr), c.value);
             EXPECT_EQ(con.capture_end(), vsr & 0x80 ? c.line : "");
         }
     }
