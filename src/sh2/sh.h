@@ -180,7 +180,6 @@ private:
     bool onchip_ubc(uint32_t a, int w, bool write, uint32_t& d);
     bool onchip_bsc(uint32_t a, int w, bool write, uint32_t& d);
     bool onchip_cache(uint32_t a, int w, bool write, uint32_t& d);
-    void trace(const char* fmt, uint32_t v) const;
     void vectored_entry(uint32_t saved_pc, uint32_t offset);
     void accept(uint32_t vector_addr, uint32_t level);
     void dma_check();

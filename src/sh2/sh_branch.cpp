@@ -1,42 +1,39 @@
 // SH-2 branches and system control instructions. A delayed branch's handler only
 // works out its target into JAD (and PR, or the popped frame of RTE); the step then
-// runs the slot and jumps (SH::delay_slot).
+// runs the slot and jumps (SH::delay_slot). The transfers of the control and system
+// registers are the templates of sh_ops.h.
 #include "sh2/sh_ops.h"
 
-#define N sh.R[op.n]
-#define NEXT sh.PC += 2
-
 namespace {
-constexpr uint32_t SR_MASK = 0x3F3;
-}
+inline bool t_set(const SH& sh) { return sh.SR & sh_sr::T; }
+}  // namespace
 
 // ---- branches -------------------------------------------------------------------
-SH_HANDLER(op_bt) { sh.PC += (sh.SR & 1) ? uint32_t(op.imm) : 2u; }         // BT
-SH_HANDLER(op_bf) { sh.PC += (sh.SR & 1) ? 2u : uint32_t(op.imm); }         // BF
-SH_HANDLER(op_bts) { sh.JAD = sh.PC + ((sh.SR & 1) ? uint32_t(op.imm) : 4u); }   // BT/S
-SH_HANDLER(op_bfs) { sh.JAD = sh.PC + ((sh.SR & 1) ? 4u : uint32_t(op.imm)); }   // BF/S
-SH_HANDLER(op_bra) { sh.JAD = sh.PC + uint32_t(op.imm); }                   // BRA
-SH_HANDLER(op_bsr) { sh.PR = sh.PC + 4; sh.JAD = sh.PC + uint32_t(op.imm); }   // BSR
-SH_HANDLER(op_braf) { sh.JAD = sh.PC + 4 + N; }                             // BRAF Rn
-SH_HANDLER(op_bsrf) { uint32_t t = sh.PC + 4 + N; sh.PR = sh.PC + 4; sh.JAD = t; }   // BSRF Rn
-SH_HANDLER(op_jmp) { sh.JAD = N; }                                          // JMP @Rn
-SH_HANDLER(op_jsr) { uint32_t t = N; sh.PR = sh.PC + 4; sh.JAD = t; }       // JSR @Rn
-SH_HANDLER(op_rts) { sh.JAD = sh.PR; }                                      // RTS
-SH_HANDLER(op_rte) {                                                        // RTE
-    (void)op;
+SH_HANDLER(op_bt) { sh.PC += t_set(sh) ? uint32_t(op.imm) : 2u; }                     // BT
+SH_HANDLER(op_bf) { sh.PC += t_set(sh) ? 2u : uint32_t(op.imm); }                     // BF
+SH_HANDLER(op_bts) { sh.JAD = sh.PC + (t_set(sh) ? uint32_t(op.imm) : 4u); }          // BT/S
+SH_HANDLER(op_bfs) { sh.JAD = sh.PC + (t_set(sh) ? 4u : uint32_t(op.imm)); }          // BF/S
+SH_HANDLER(op_bra) { sh.JAD = sh.PC + uint32_t(op.imm); }                             // BRA
+SH_HANDLER(op_bsr) { sh.PR = sh.PC + 4; sh.JAD = sh.PC + uint32_t(op.imm); }          // BSR
+SH_HANDLER(op_braf) { sh.JAD = sh.PC + 4 + Rn(sh, op); }                              // BRAF Rn
+SH_HANDLER(op_bsrf) { uint32_t t = sh.PC + 4 + Rn(sh, op); sh.PR = sh.PC + 4; sh.JAD = t; }   // BSRF Rn
+SH_HANDLER(op_jmp) { sh.JAD = Rn(sh, op); }                                           // JMP @Rn
+SH_HANDLER(op_jsr) { uint32_t t = Rn(sh, op); sh.PR = sh.PC + 4; sh.JAD = t; }        // JSR @Rn
+SH_HANDLER(op_rts) { sh.JAD = sh.PR; }                                                // RTS
+SH_HANDLER(op_rte) {                                                                  // RTE
     sh.JAD = sh.rd32(sh.R[15]);
-    sh.SR = sh.rd32(sh.R[15] + 4) & SR_MASK;
+    sh.SR = sh.rd32(sh.R[15] + 4) & sh_sr::WRITABLE;
     sh.R[15] += 8;
 }
 
 // ---- system control -------------------------------------------------------------
 SH_HANDLER(op_illegal) { sh.i_gic(); }
-SH_HANDLER(op_clrt) { sh.SR &= ~1u; NEXT; }
-SH_HANDLER(op_sett) { sh.SR |= 1u; NEXT; }
-SH_HANDLER(op_clrmac) { sh.MACH = sh.MACL = 0; NEXT; }
-SH_HANDLER(op_nop) { NEXT; }
-SH_HANDLER(op_sleep) { NEXT; }  // runs on: no power-down
-SH_HANDLER(op_trapa) {                                                      // TRAPA #imm
+SH_HANDLER(op_clrt) { sh.SR &= ~sh_sr::T; next(sh); }
+SH_HANDLER(op_sett) { sh.SR |= sh_sr::T; next(sh); }
+SH_HANDLER(op_clrmac) { sh.MACH = sh.MACL = 0; next(sh); }
+SH_HANDLER(op_nop) { next(sh); }
+SH_HANDLER(op_sleep) { next(sh); }  // runs on: no power-down
+SH_HANDLER(op_trapa) {                                                                // TRAPA #imm
     uint32_t sp = sh.R[15];
     sh.wr32(sp - 4, sh.SR);
     sh.wr32(sp - 8, sh.PC + 2);
@@ -44,27 +41,11 @@ SH_HANDLER(op_trapa) {                                                      // T
     sh.PC = sh.rd32(sh.VBR + uint32_t(op.imm));
 }
 
-SH_HANDLER(op_ldcsr) { sh.SR = N & SR_MASK; NEXT; }
-SH_HANDLER(op_ldcgbr) { sh.GBR = N; NEXT; }
-SH_HANDLER(op_ldcvbr) { sh.VBR = N; NEXT; }
-SH_HANDLER(op_ldcmsr) { sh.SR = sh.rd32(N) & SR_MASK; N += 4; NEXT; }
-SH_HANDLER(op_ldcmgbr) { sh.GBR = sh.rd32(N); N += 4; NEXT; }
-SH_HANDLER(op_ldcmvbr) { sh.VBR = sh.rd32(N); N += 4; NEXT; }
-SH_HANDLER(op_ldsmach) { sh.MACH = N; NEXT; }
-SH_HANDLER(op_ldsmacl) { sh.MACL = N; NEXT; }
-SH_HANDLER(op_ldspr) { sh.PR = N; NEXT; }
-SH_HANDLER(op_ldsmmach) { sh.MACH = sh.rd32(N); N += 4; NEXT; }
-SH_HANDLER(op_ldsmmacl) { sh.MACL = sh.rd32(N); N += 4; NEXT; }
-SH_HANDLER(op_ldsmpr) { sh.PR = sh.rd32(N); N += 4; NEXT; }
-SH_HANDLER(op_stcsr) { N = sh.SR; NEXT; }
-SH_HANDLER(op_stcgbr) { N = sh.GBR; NEXT; }
-SH_HANDLER(op_stcvbr) { N = sh.VBR; NEXT; }
-SH_HANDLER(op_stcmsr) { N -= 4; sh.wr32(N, sh.SR); NEXT; }
-SH_HANDLER(op_stcmgbr) { N -= 4; sh.wr32(N, sh.GBR); NEXT; }
-SH_HANDLER(op_stcmvbr) { N -= 4; sh.wr32(N, sh.VBR); NEXT; }
-SH_HANDLER(op_stsmach) { N = sh.MACH; NEXT; }
-SH_HANDLER(op_stsmacl) { N = sh.MACL; NEXT; }
-SH_HANDLER(op_stspr) { N = sh.PR; NEXT; }
-SH_HANDLER(op_stsmmach) { N -= 4; sh.wr32(N, sh.MACH); NEXT; }
-SH_HANDLER(op_stsmmacl) { N -= 4; sh.wr32(N, sh.MACL); NEXT; }
-SH_HANDLER(op_stsmpr) { N -= 4; sh.wr32(N, sh.PR); NEXT; }
+// LDC Rn,SR and LDC.L @Rn+,SR keep only the bits a program can change.
+SH_HANDLER(op_ldcsr) { sh.SR = Rn(sh, op) & sh_sr::WRITABLE; next(sh); }
+SH_HANDLER(op_ldcmsr) {
+    uint32_t& n = Rn(sh, op);
+    sh.SR = sh.rd32(n) & sh_sr::WRITABLE;
+    n += 4;
+    next(sh);
+}

@@ -1,70 +1,35 @@
 // Division unit: a 32-bit write of DVDNT (32 / 32) or DVDNTL (64 / 32) divides at
 // once, signed, truncating toward zero. A quotient that does not fit in 32 bits
 // saturates and sets the overflow bit (DVCR bit 0); a zero divisor leaves 0x07FFFFFF.
-#include "sh2/sh.h"
+#include "sh2/sh_onchip_reg.h"
+
+using namespace onchip;
 
 namespace {
 constexpr uint32_t ZERO_DIVISOR = 0x07FFFFFF;
-}
+
+// The divider's 32-bit accesses print no line (but a read of DIVU_VCRDIV), and a
+// read of some halves prints eight digits.
+constexpr Text kDvcrTexts[] = {{WHOLE, false, nullptr}, {WHOLE, true, nullptr},
+                               {LOW, false, "\tDIVU_DVCR(low ) > %08X\n"}};
+constexpr Text kVcrdivTexts[] = {{WHOLE, true, nullptr},
+                                 {HIGH, false, "\tDIVU_VCRDIV(high) > %08X\n"},
+                                 {LOW, false, "\tDIVU_VCRDIV(low ) > %08X\n"}};
+}  // namespace
 
 bool SH::onchip_divu(uint32_t a, int w, bool write, uint32_t& d) {
-    if (w == 4) {
-        switch (a) {
-        case 0xFFFFFF00:
-            if (write) DIVU_DVSR = d;
-            else d = DIVU_DVSR;
-            return true;
-        case 0xFFFFFF04:
-            if (write) div32(d);
-            else d = DIVU_DVDNT;
-            return true;
-        case 0xFFFFFF08:
-            if (write) DIVU_DVCR = d;
-            else d = DIVU_DVCR;
-            return true;
-        case 0xFFFFFF0C:
-            if (write) {
-                DIVU_VCRDIV = d;
-            } else {
-                d = DIVU_VCRDIV;
-                trace("\tDIVU_VCRDIV > %08X\n", d);
-            }
-            return true;
-        case 0xFFFFFF10:
-            if (write) DIVU_DVDNTH = d;
-            else d = DIVU_DVDNTH;
-            return true;
-        case 0xFFFFFF14:
-            if (write) div64(d);
-            else d = DIVU_DVDNTL;
-            return true;
-        }
-        return false;
-    }
-    if (w != 2) return false;
-    uint32_t* field;
-    bool hi;
-    const char *rd, *wr;
-    switch (a) {
-    case 0xFFFFFF08: field = &DIVU_DVCR; hi = true;
-        rd = "\tDIVU_DVCR(high) > %04X\n"; wr = "\tDIVU_DVCR(high) < %04X\n"; break;
-    case 0xFFFFFF0A: field = &DIVU_DVCR; hi = false;
-        rd = "\tDIVU_DVCR(low ) > %08X\n"; wr = "\tDIVU_DVCR(low ) < %04X\n"; break;
-    case 0xFFFFFF0C: field = &DIVU_VCRDIV; hi = true;
-        rd = "\tDIVU_VCRDIV(high) > %08X\n"; wr = "\tDIVU_VCRDIV(high) < %04X\n"; break;
-    case 0xFFFFFF0E: field = &DIVU_VCRDIV; hi = false;
-        rd = "\tDIVU_VCRDIV(low ) > %08X\n"; wr = "\tDIVU_VCRDIV(low ) < %04X\n"; break;
-    default: return false;
-    }
-    const int shift = hi ? 16 : 0;
-    if (write) {
-        trace(wr, d);
-        *field = (*field & ~(0xFFFFu << shift)) | ((d & 0xFFFFu) << shift);
-    } else {
-        d = (*field >> shift) & 0xFFFFu;
-        trace(rd, d);
-    }
-    return true;
+    // A write of the dividend divides at once (the 64-bit one with DVDNTH on top).
+    static constexpr Action divide32 = [](SH& sh, uint32_t v) { sh.div32(v); };
+    static constexpr Action divide64 = [](SH& sh, uint32_t v) { sh.div64(v); };
+    static constexpr Reg kRegs[] = {
+        reg<&SH::DIVU_DVSR>(0xFFFFFF00, "DIVU_DVSR").with_texts(QUIET),
+        reg<&SH::DIVU_DVDNT>(0xFFFFFF04, "DIVU_DVDNT").acts(divide32).with_texts(QUIET),
+        reg<&SH::DIVU_DVCR>(0xFFFFFF08, "DIVU_DVCR").reach(WHOLE | HALVES).with_texts(kDvcrTexts),
+        reg<&SH::DIVU_VCRDIV>(0xFFFFFF0C, "DIVU_VCRDIV").reach(WHOLE | HALVES).with_texts(kVcrdivTexts),
+        reg<&SH::DIVU_DVDNTH>(0xFFFFFF10, "DIVU_DVDNTH").with_texts(QUIET),
+        reg<&SH::DIVU_DVDNTL>(0xFFFFFF14, "DIVU_DVDNTL").acts(divide64).with_texts(QUIET),
+    };
+    return access(*this, kRegs, a, w, write, d);
 }
 
 void SH::div32(uint32_t d) {

@@ -3,28 +3,11 @@
 // unit through the bus with this processor's CPU number, before the write returns.
 #include "host/console.h"
 #include "host/threads.h"
-#include "sh2/sh.h"
+#include "sh2/sh_onchip_reg.h"
+
+using namespace onchip;
 
 namespace {
-struct DmacReg {
-    uint32_t addr;
-    uint32_t SH::*field;
-    uint32_t mask;
-    bool starts;  // the start check follows the store
-    const char *rd, *wr;
-};
-#define DMAC(addr, name, mask, starts) \
-    {addr, &SH::name, mask, starts, "\t" #name " > %08X\n", "\t" #name " < %08X\n"}
-const DmacReg kDmac[] = {
-    DMAC(0xFFFFFF80, DMAC_SAR0, 0xFFFFFFFF, false),  DMAC(0xFFFFFF84, DMAC_DAR0, 0xFFFFFFFF, false),
-    DMAC(0xFFFFFF88, DMAC_TCR0, 0x00FFFFFF, false),  DMAC(0xFFFFFF8C, DMAC_CHCR0, 0xFFFFFFFF, true),
-    DMAC(0xFFFFFF90, DMAC_SAR1, 0xFFFFFFFF, false),  DMAC(0xFFFFFF94, DMAC_DAR1, 0xFFFFFFFF, false),
-    DMAC(0xFFFFFF98, DMAC_TCR1, 0x00FFFFFF, false),  DMAC(0xFFFFFF9C, DMAC_CHCR1, 0xFFFFFFFF, true),
-    DMAC(0xFFFFFFA0, DMAC_VCRDMA0, 0xFFFFFFFF, false), DMAC(0xFFFFFFA8, DMAC_VCRDMA1, 0xFFFFFFFF, false),
-    DMAC(0xFFFFFFB0, DMAC_DMAOR, 0xFFFFFFFF, true),
-};
-#undef DMAC
-
 // Address step of a mode: 0 and 3 fixed, 1 up, 2 down by the unit size.
 inline uint32_t step_of(uint32_t mode, uint32_t unit) {
     return mode == 1 ? unit : mode == 2 ? 0u - unit : 0u;
@@ -32,31 +15,25 @@ inline uint32_t step_of(uint32_t mode, uint32_t unit) {
 }  // namespace
 
 bool SH::onchip_dmac(uint32_t a, int w, bool write, uint32_t& d) {
-    if (w == 1 && (a == 0xFFFFFE71 || a == 0xFFFFFE72)) {
-        uint8_t& f = a == 0xFFFFFE71 ? DMAC_DRCR0 : DMAC_DRCR1;
-        if (write) {
-            trace(a == 0xFFFFFE71 ? "\tDMAC_DRCR0 < %02X\n" : "\tDMAC_DRCR1 < %02X\n", d);
-            f = uint8_t(d);
-        } else {
-            d = f;
-            trace(a == 0xFFFFFE71 ? "\tDMAC_DRCR0 > %02X\n" : "\tDMAC_DRCR1 > %02X\n", d);
-        }
-        return true;
-    }
-    if (w != 4) return false;
-    for (const DmacReg& r : kDmac) {
-        if (r.addr != a) continue;
-        if (write) {
-            trace(r.wr, d);
-            this->*r.field = d & r.mask;
-            if (r.starts) dma_check();
-        } else {
-            d = this->*r.field;
-            trace(r.rd, d);
-        }
-        return true;
-    }
-    return false;
+    // The start check follows the store of a channel's control or of the operation
+    // register.
+    static constexpr Action check = [](SH& sh, uint32_t) { sh.dma_check(); };
+    static constexpr Reg kRegs[] = {
+        reg<&SH::DMAC_DRCR0>(0xFFFFFE71, "DMAC_DRCR0"),
+        reg<&SH::DMAC_DRCR1>(0xFFFFFE72, "DMAC_DRCR1"),
+        reg<&SH::DMAC_SAR0>(0xFFFFFF80, "DMAC_SAR0"),
+        reg<&SH::DMAC_DAR0>(0xFFFFFF84, "DMAC_DAR0"),
+        reg<&SH::DMAC_TCR0>(0xFFFFFF88, "DMAC_TCR0").masked(0x00FFFFFF),
+        reg<&SH::DMAC_CHCR0>(0xFFFFFF8C, "DMAC_CHCR0").then(check),
+        reg<&SH::DMAC_SAR1>(0xFFFFFF90, "DMAC_SAR1"),
+        reg<&SH::DMAC_DAR1>(0xFFFFFF94, "DMAC_DAR1"),
+        reg<&SH::DMAC_TCR1>(0xFFFFFF98, "DMAC_TCR1").masked(0x00FFFFFF),
+        reg<&SH::DMAC_CHCR1>(0xFFFFFF9C, "DMAC_CHCR1").then(check),
+        reg<&SH::DMAC_VCRDMA0>(0xFFFFFFA0, "DMAC_VCRDMA0"),
+        reg<&SH::DMAC_VCRDMA1>(0xFFFFFFA8, "DMAC_VCRDMA1"),
+        reg<&SH::DMAC_DMAOR>(0xFFFFFFB0, "DMAC_DMAOR").then(check),
+    };
+    return access(*this, kRegs, a, w, write, d);
 }
 
 // Start check: with the master enable on and no error bits, every enabled channel
@@ -69,12 +46,12 @@ void SH::dma_check() {
     if ((DMAC_CHCR0 & 0x0B) == 1) {
         dma_run(0);
         DMAC_DMAOR &= ~1u;
-        if (DMAC_CHCR0 & 4) ISR1.fetch_or(0x00020000);
+        if (DMAC_CHCR0 & 4) ISR1.fetch_or(isr1::DMA0_END);
     }
     if ((DMAC_CHCR1 & 0x0B) == 1) {
         dma_run(1);
         DMAC_DMAOR &= ~1u;
-        if (DMAC_CHCR1 & 4) ISR1.fetch_or(0x00040000);
+        if (DMAC_CHCR1 & 4) ISR1.fetch_or(isr1::DMA1_END);
     }
     dma_running.store(false);
 }

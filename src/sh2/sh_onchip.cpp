@@ -1,12 +1,9 @@
 // SH-2 on-chip module registers: the bus hands every access by this processor that
 // no page and no device claims to these handlers. Each module decodes its own
-// addresses; what none decodes reads all ones or is dropped, with a trace line.
+// addresses from its register descriptors (sh_onchip_reg.h); what none decodes reads
+// all ones or is dropped, with a trace line.
 #include "host/console.h"
 #include "sh2/sh.h"
-
-void SH::trace(const char* fmt, uint32_t v) const {
-    if (tracing()) con.print(fmt, v);
-}
 
 bool SH::onchip(uint32_t a, int w, bool write, uint32_t& d) {
     if (a >= 0xFFFFFE00u) {
@@ -16,7 +13,8 @@ bool SH::onchip(uint32_t a, int w, bool write, uint32_t& d) {
             return onchip_intc(a, w, write, d);
         if (a == 0xFFFFFE71u || a == 0xFFFFFE72u || (a >= 0xFFFFFF80u && a < 0xFFFFFFC0u))
             return onchip_dmac(a, w, write, d);
-        if (a >= 0xFFFFFE80u && a < 0xFFFFFEA0u) return onchip_wdt(a, w, write, d);
+        if (a >= 0xFFFFFE80u && a < 0xFFFFFEA0u)  // watchdog, power-down and cache control
+            return onchip_wdt(a, w, write, d) || onchip_cache(a, w, write, d);
         if (a >= 0xFFFFFF00u && a < 0xFFFFFF20u) return onchip_divu(a, w, write, d);
         if (a >= 0xFFFFFF40u && a < 0xFFFFFF80u) return onchip_ubc(a, w, write, d);
         if (a >= 0xFFFFFFE0u) return onchip_bsc(a, w, write, d);
@@ -24,9 +22,7 @@ bool SH::onchip(uint32_t a, int w, bool write, uint32_t& d) {
     }
     // SDRAM mode area: a 16-bit write sets the mode; nothing to keep.
     if (a >= 0xFFFF8000u && a <= 0xFFFF8FFFu) return w == 2 && write;
-    if ((a >= 0x60000000u && a <= 0x600003FFu) || (a >= 0xC0000000u && a <= 0xC0000FFFu))
-        return onchip_cache(a, w, write, d);
-    return false;
+    return onchip_cache(a, w, write, d);  // the cache arrays
 }
 
 uint8_t SH::shld_read1(uint32_t addr) {

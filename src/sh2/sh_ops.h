@@ -53,65 +53,82 @@ extern const SH_ROW sh_rows[];
 extern const unsigned sh_row_count;
 void sh_build_optab();  // idempotent; the first SH::init calls it
 
+// ---- what every handler uses ------------------------------------------------------
+
+// The operand registers of a code: Rn (bits 8-11) and Rm (bits 4-7). With n = m both
+// name the same register.
+inline uint32_t& Rn(SH& sh, const SH_OP& op) { return sh.R[op.n]; }
+inline uint32_t& Rm(SH& sh, const SH_OP& op) { return sh.R[op.m]; }
+// The step past an instruction that does not branch.
+inline void next(SH& sh) { sh.PC += 2; }
+
 inline void sh_set_t(SH& s, bool t) { s.SR = (s.SR & ~sh_sr::T) | uint32_t(t); }
 inline uint32_t sh_t(const SH& s) { return s.SR & sh_sr::T; }
 
 #define SH_HANDLER(name) void name(SH& sh, [[maybe_unused]] const SH_OP& op)
+using SH_HANDLER_FN = void(SH&, const SH_OP&);
 
-// Illegal code.
-SH_HANDLER(op_illegal);
+// ---- the handlers, each group in a file of its own ------------------------------
 
-// Data transfer.
-SH_HANDLER(op_mov); SH_HANDLER(op_movi); SH_HANDLER(op_movwi); SH_HANDLER(op_movli);
-SH_HANDLER(op_movbs); SH_HANDLER(op_movws); SH_HANDLER(op_movls);
-SH_HANDLER(op_movbl); SH_HANDLER(op_movwl); SH_HANDLER(op_movll);
-SH_HANDLER(op_movbm); SH_HANDLER(op_movwm); SH_HANDLER(op_movlm);
-SH_HANDLER(op_movbp); SH_HANDLER(op_movwp); SH_HANDLER(op_movlp);
-SH_HANDLER(op_movbs4); SH_HANDLER(op_movws4); SH_HANDLER(op_movls4);
-SH_HANDLER(op_movbl4); SH_HANDLER(op_movwl4); SH_HANDLER(op_movll4);
-SH_HANDLER(op_movbs0); SH_HANDLER(op_movws0); SH_HANDLER(op_movls0);
-SH_HANDLER(op_movbl0); SH_HANDLER(op_movwl0); SH_HANDLER(op_movll0);
-SH_HANDLER(op_movbsg); SH_HANDLER(op_movwsg); SH_HANDLER(op_movlsg);
-SH_HANDLER(op_movblg); SH_HANDLER(op_movwlg); SH_HANDLER(op_movllg);
-SH_HANDLER(op_mova); SH_HANDLER(op_movt); SH_HANDLER(op_swapb); SH_HANDLER(op_swapw);
-SH_HANDLER(op_xtrct);
+// sh_branch.cpp: the illegal code, branches (the delayed ones work out JAD only) and
+// system control.
+SH_HANDLER_FN op_illegal, op_bf, op_bt, op_bfs, op_bts, op_bra, op_braf, op_bsr, op_bsrf, op_jmp,
+    op_jsr, op_rts, op_rte, op_clrt, op_sett, op_clrmac, op_nop, op_sleep, op_trapa, op_ldcsr,
+    op_ldcmsr;
 
-// Arithmetic.
-SH_HANDLER(op_add); SH_HANDLER(op_addi); SH_HANDLER(op_addc); SH_HANDLER(op_addv);
-SH_HANDLER(op_cmpim); SH_HANDLER(op_cmpeq); SH_HANDLER(op_cmphs); SH_HANDLER(op_cmpge);
-SH_HANDLER(op_cmphi); SH_HANDLER(op_cmpgt); SH_HANDLER(op_cmppz); SH_HANDLER(op_cmppl);
-SH_HANDLER(op_cmpstr); SH_HANDLER(op_div1); SH_HANDLER(op_div0s); SH_HANDLER(op_div0u);
-SH_HANDLER(op_dmuls); SH_HANDLER(op_dmulu); SH_HANDLER(op_dt);
-SH_HANDLER(op_extsb); SH_HANDLER(op_extsw); SH_HANDLER(op_extub); SH_HANDLER(op_extuw);
-SH_HANDLER(op_macl); SH_HANDLER(op_macw); SH_HANDLER(op_mull); SH_HANDLER(op_mulsw);
-SH_HANDLER(op_muluw); SH_HANDLER(op_neg); SH_HANDLER(op_negc); SH_HANDLER(op_sub);
-SH_HANDLER(op_subc); SH_HANDLER(op_subv);
+// The transfers between Rn and a control or system register (GBR, VBR, SR, MACH, MACL,
+// PR): LDC/LDS Rn,reg; LDC.L/LDS.L @Rn+,reg; STC/STS reg,Rn; STC.L/STS.L reg,@-Rn.
+// SR is loaded by op_ldcsr and op_ldcmsr, which keep only its writable bits.
+template <uint32_t SH::*Reg>
+SH_HANDLER(op_ld) {
+    sh.*Reg = Rn(sh, op);
+    next(sh);
+}
+template <uint32_t SH::*Reg>
+SH_HANDLER(op_ld_pop) {
+    uint32_t& n = Rn(sh, op);
+    sh.*Reg = sh.rd32(n);
+    n += 4;
+    next(sh);
+}
+template <uint32_t SH::*Reg>
+SH_HANDLER(op_st) {
+    Rn(sh, op) = sh.*Reg;
+    next(sh);
+}
+template <uint32_t SH::*Reg>
+SH_HANDLER(op_st_push) {
+    uint32_t& n = Rn(sh, op);
+    n -= 4;
+    sh.wr32(n, sh.*Reg);
+    next(sh);
+}
+// The decode table's names for them.
+constexpr SH_FN op_ldcgbr = op_ld<&SH::GBR>, op_ldcvbr = op_ld<&SH::VBR>, op_ldsmach = op_ld<&SH::MACH>,
+                op_ldsmacl = op_ld<&SH::MACL>, op_ldspr = op_ld<&SH::PR>;
+constexpr SH_FN op_ldcmgbr = op_ld_pop<&SH::GBR>, op_ldcmvbr = op_ld_pop<&SH::VBR>,
+                op_ldsmmach = op_ld_pop<&SH::MACH>, op_ldsmmacl = op_ld_pop<&SH::MACL>,
+                op_ldsmpr = op_ld_pop<&SH::PR>;
+constexpr SH_FN op_stcsr = op_st<&SH::SR>, op_stcgbr = op_st<&SH::GBR>, op_stcvbr = op_st<&SH::VBR>,
+                op_stsmach = op_st<&SH::MACH>, op_stsmacl = op_st<&SH::MACL>, op_stspr = op_st<&SH::PR>;
+constexpr SH_FN op_stcmsr = op_st_push<&SH::SR>, op_stcmgbr = op_st_push<&SH::GBR>,
+                op_stcmvbr = op_st_push<&SH::VBR>, op_stsmmach = op_st_push<&SH::MACH>,
+                op_stsmmacl = op_st_push<&SH::MACL>, op_stsmpr = op_st_push<&SH::PR>;
 
-// Logic.
-SH_HANDLER(op_and); SH_HANDLER(op_andi); SH_HANDLER(op_andm); SH_HANDLER(op_not);
-SH_HANDLER(op_or); SH_HANDLER(op_ori); SH_HANDLER(op_orm); SH_HANDLER(op_tas);
-SH_HANDLER(op_tst); SH_HANDLER(op_tsti); SH_HANDLER(op_tstm); SH_HANDLER(op_xor);
-SH_HANDLER(op_xori); SH_HANDLER(op_xorm);
+// sh_move.cpp: data transfer.
+SH_HANDLER_FN op_mov, op_movi, op_movwi, op_movli, op_movbs, op_movws, op_movls, op_movbl, op_movwl,
+    op_movll, op_movbm, op_movwm, op_movlm, op_movbp, op_movwp, op_movlp, op_movbs4, op_movws4, op_movls4,
+    op_movbl4, op_movwl4, op_movll4, op_movbs0, op_movws0, op_movls0, op_movbl0, op_movwl0, op_movll0,
+    op_movbsg, op_movwsg, op_movlsg, op_movblg, op_movwlg, op_movllg, op_mova, op_movt, op_swapb, op_swapw,
+    op_xtrct;
 
-// Shifts and rotations.
-SH_HANDLER(op_rotl); SH_HANDLER(op_rotr); SH_HANDLER(op_rotcl); SH_HANDLER(op_rotcr);
-SH_HANDLER(op_shal); SH_HANDLER(op_shar); SH_HANDLER(op_shll); SH_HANDLER(op_shlr);
-SH_HANDLER(op_shll2); SH_HANDLER(op_shlr2); SH_HANDLER(op_shll8); SH_HANDLER(op_shlr8);
-SH_HANDLER(op_shll16); SH_HANDLER(op_shlr16);
-
-// Branches (the delayed ones work out JAD only).
-SH_HANDLER(op_bf); SH_HANDLER(op_bt); SH_HANDLER(op_bfs); SH_HANDLER(op_bts);
-SH_HANDLER(op_bra); SH_HANDLER(op_braf); SH_HANDLER(op_bsr); SH_HANDLER(op_bsrf);
-SH_HANDLER(op_jmp); SH_HANDLER(op_jsr); SH_HANDLER(op_rts); SH_HANDLER(op_rte);
-
-// System control.
-SH_HANDLER(op_clrt); SH_HANDLER(op_sett); SH_HANDLER(op_clrmac); SH_HANDLER(op_nop);
-SH_HANDLER(op_sleep); SH_HANDLER(op_trapa);
-SH_HANDLER(op_ldcsr); SH_HANDLER(op_ldcgbr); SH_HANDLER(op_ldcvbr);
-SH_HANDLER(op_ldcmsr); SH_HANDLER(op_ldcmgbr); SH_HANDLER(op_ldcmvbr);
-SH_HANDLER(op_ldsmach); SH_HANDLER(op_ldsmacl); SH_HANDLER(op_ldspr);
-SH_HANDLER(op_ldsmmach); SH_HANDLER(op_ldsmmacl); SH_HANDLER(op_ldsmpr);
-SH_HANDLER(op_stcsr); SH_HANDLER(op_stcgbr); SH_HANDLER(op_stcvbr);
-SH_HANDLER(op_stcmsr); SH_HANDLER(op_stcmgbr); SH_HANDLER(op_stcmvbr);
-SH_HANDLER(op_stsmach); SH_HANDLER(op_stsmacl); SH_HANDLER(op_stspr);
-SH_HANDLER(op_stsmmach); SH_HANDLER(op_stsmmacl); SH_HANDLER(op_stsmpr);
+// sh_alu.cpp: arithmetic, logic, shifts and rotations.
+SH_HANDLER_FN op_add, op_addi, op_addc, op_addv, op_cmpim, op_cmpeq, op_cmphs, op_cmpge, op_cmphi,
+    op_cmpgt, op_cmppz, op_cmppl, op_cmpstr, op_div1, op_div0s, op_div0u, op_dmuls, op_dmulu, op_dt,
+    op_extsb, op_extsw, op_extub, op_extuw, op_macl, op_macw, op_mull, op_mulsw, op_muluw, op_neg,
+    op_negc, op_sub, op_subc, op_subv;
+SH_HANDLER_FN op_and, op_andi, op_andm, op_not, op_or, op_ori, op_orm, op_tas, op_tst, op_tsti, op_tstm,
+    op_xor, op_xori, op_xorm;
+SH_HANDLER_FN op_rotl, op_rotr, op_rotcl, op_rotcr, op_shar, op_shll, op_shlr, op_shll2,
+    op_shlr2, op_shll8, op_shlr8, op_shll16, op_shlr16;
+constexpr SH_FN op_shal = op_shll;  // SHAL Rn: the same operation as SHLL Rn

@@ -1,50 +1,19 @@
 // Serial communication interface: storage only; the status register always shows
 // an empty transmitter and no received data.
-#include "sh2/sh.h"
+#include "sh2/sh_onchip_reg.h"
 
-namespace {
-struct SciReg {
-    uint32_t addr;
-    uint8_t SH::*field;
-    const char* rd;
-    const char* wr;
-};
-const SciReg kSci[] = {
-    {0xFFFFFE00, &SH::SCI_SMR, "\tSCI_SMR > %02X\n", "\tSCI_SMR < %02X\n"},
-    {0xFFFFFE01, &SH::SCI_BRR, "\tSCI_BRR > %02X\n", "\tSCI_BRR < %02X\n"},
-    {0xFFFFFE02, &SH::SCI_SCR, "\tSCI_SCR > %02X\n", "\tSCI_SCR < %02X\n"},
-    {0xFFFFFE03, &SH::SCI_TDR, "\tSCI_TDR > %02X\n", "\tSCI_TDR < %02X\n"},
-};
-}  // namespace
+using namespace onchip;
 
 bool SH::onchip_sci(uint32_t a, int w, bool write, uint32_t& d) {
-    if (w != 1) return false;
-    for (const SciReg& r : kSci) {
-        if (r.addr != a) continue;
-        if (write) {
-            trace(r.wr, d);
-            this->*r.field = uint8_t(d);
-        } else {
-            d = this->*r.field;
-            trace(r.rd, d);
-        }
-        return true;
-    }
-    if (a == 0xFFFFFE04) {  // SCI_SSR
-        if (write) {
-            trace("\tSCI_SSR < %02X\n", d);
-            SCI_SSR &= uint8_t(d | 0x06);
-        } else {
-            SCI_SSR = uint8_t((SCI_SSR & 0x87) | 0x84);
-            d = SCI_SSR;
-            trace("\tSCI_SSR > %02X\n", d);
-        }
-        return true;
-    }
-    if (a == 0xFFFFFE05 && !write) {  // SCI_RDR: read only
-        d = SCI_RDR;
-        trace("\tSCI_RDR > %02X\n", d);
-        return true;
-    }
-    return false;
+    static constexpr Reg kRegs[] = {
+        reg<&SH::SCI_SMR>(0xFFFFFE00, "SCI_SMR"),
+        reg<&SH::SCI_BRR>(0xFFFFFE01, "SCI_BRR"),
+        reg<&SH::SCI_SCR>(0xFFFFFE02, "SCI_SCR"),
+        reg<&SH::SCI_TDR>(0xFFFFFE03, "SCI_TDR"),
+        // A read clears the error flags (bits 3-6) and shows the transmitter empty
+        // (bits 2 and 7); a write clears flags but never bits 1 and 2.
+        reg<&SH::SCI_SSR>(0xFFFFFE04, "SCI_SSR").read_settles(0x78, 0x84).writes_as(Write::keep, 0x06),
+        reg<&SH::SCI_RDR>(0xFFFFFE05, "SCI_RDR").read_only(),
+    };
+    return access(*this, kRegs, a, w, write, d);
 }

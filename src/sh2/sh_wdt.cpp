@@ -1,47 +1,19 @@
-// Watchdog timer, standby control and cache control registers. Nothing counts:
-// the watchdog is storage only.
-#include "sh2/sh.h"
+// Watchdog timer and power-down control. Nothing counts: the watchdog is storage
+// only. Its counter and control/status are read a byte at a time but written
+// together by one 16-bit write; its reset control is written at one address and read
+// at the next.
+#include "sh2/sh_onchip_reg.h"
+
+using namespace onchip;
 
 bool SH::onchip_wdt(uint32_t a, int w, bool write, uint32_t& d) {
-    if (w == 2) {
-        if (a == 0xFFFFFE80 && write) {  // the write form of WTCSR and WTCNT together
-            trace("\tWDT_WTCSR+WDT_WTCNT < %04X\n", d);
-            WDT_WTCSR = uint8_t(d >> 8);
-            WDT_WTCNT = uint8_t(d);
-            return true;
-        }
-        return false;
-    }
-    if (w != 1) return false;
-    switch (a) {
-    case 0xFFFFFE80:
-        if (write) return false;
-        d = WDT_WTCSR;
-        trace("\tWDT_WTCSR > %02X\n", d);
-        return true;
-    case 0xFFFFFE81:
-        if (write) return false;
-        d = WDT_WTCNT;
-        trace("\tWDT_WTCNT > %02X\n", d);
-        return true;
-    case 0xFFFFFE82:
-        if (!write) return false;
-        trace("\tWDT_RSTCSR < %02X\n", d);
-        WDT_RSTCSR = uint8_t(d);
-        return true;
-    case 0xFFFFFE83:
-        if (write) return false;
-        d = WDT_RSTCSR;
-        trace("\tWDT_RSTCSR > %02X\n", d);
-        return true;
-    case 0xFFFFFE91:  // standby control: accepted, nothing stored
-        if (!write) return false;
-        trace("\tSBYCR < %02X\n", d);
-        return true;
-    case 0xFFFFFE92:  // cache control: no trace line
-        if (write) CACHE_CCR = uint8_t(d);
-        else d = CACHE_CCR;
-        return true;
-    }
-    return false;
+    static constexpr Reg kRegs[] = {
+        reg<&SH::WDT_WTCSR>(0xFFFFFE80, "WDT_WTCSR").read_only(),
+        reg<&SH::WDT_WTCNT>(0xFFFFFE81, "WDT_WTCNT").read_only(),
+        packed<8, &SH::WDT_WTCSR, &SH::WDT_WTCNT>(0xFFFFFE80, "WDT_WTCSR+WDT_WTCNT").write_only(),
+        reg<&SH::WDT_RSTCSR>(0xFFFFFE82, "WDT_RSTCSR").write_only(),
+        reg<&SH::WDT_RSTCSR>(0xFFFFFE83, "WDT_RSTCSR").read_only(),
+        unstored(0xFFFFFE91, "SBYCR", 1).write_only(),  // standby control: accepted, nothing kept
+    };
+    return access(*this, kRegs, a, w, write, d);
 }

@@ -46,6 +46,17 @@ protected:
         }
     }
 
+    // A master's access of width 1, 2 or 4 bytes, as its program makes it.
+    static void bus_write(int width, uint32_t a, uint32_t v) {
+        if (width == 1) mem.write1(1, a, uint8_t(v));
+        else if (width == 2) mem.write2ba(1, a, uint16_t(v));
+        else mem.write4ba(1, a, v);
+    }
+    static uint32_t bus_read(int width, uint32_t a) {
+        if (width == 1) return mem.read1(1, a);
+        if (width == 2) return mem.read2ba(1, a);
+        return mem.read4ba(1, a);
+    }
     static void put16(uint32_t a, uint16_t v) { mem.write2ba(1, a, v); }
     static void put32(uint32_t a, uint32_t v) { mem.write4ba(1, a, v); }
     static uint32_t get32(uint32_t a) { return mem.read4ba(1, a); }

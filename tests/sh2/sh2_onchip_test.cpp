@@ -1,6 +1,8 @@
 // On-chip module registers through the bus: read-back, masks, fixed bits, traces.
 #include <string>
+#include <thread>
 
+#include "host/shared_word.h"
 #include "sh2_fixture.h"
 
 namespace {
@@ -10,16 +12,6 @@ protected:
     void SetUp() override {
         Sh2Fixture::SetUp();
         sh.PC = 0x06001234;
-    }
-    static void w(int width, uint32_t a, uint32_t v) {
-        if (width == 1) mem.write1(1, a, uint8_t(v));
-        else if (width == 2) mem.write2ba(1, a, uint16_t(v));
-        else mem.write4ba(1, a, v);
-    }
-    static uint32_t r(int width, uint32_t a) {
-        if (width == 1) return mem.read1(1, a);
-        if (width == 2) return mem.read2ba(1, a);
-        return mem.read4ba(1, a);
     }
 };
 
@@ -131,13 +123,13 @@ TEST_F(OnChipTest, RegistersReadBackWithMasksFixedBitsAndTraces) {
         SCOPED_TRACE(testing::Message() << std::hex << c.addr << " width " << c.width);
         sh.VSR.store(0x0290);  // trace bit on
         con.capture_begin();
-        w(c.width, c.addr, c.write);
-        EXPECT_EQ(r(c.width, c.addr), c.read);
+        bus_write(c.width, c.addr, c.write);
+        EXPECT_EQ(bus_read(c.width, c.addr), c.read);
         EXPECT_EQ(con.capture_end(), c.lines);
         sh.VSR.store(0x0210);  // trace bit off: the same accesses print nothing
         con.capture_begin();
-        w(c.width, c.addr, c.write);
-        EXPECT_EQ(r(c.width, c.addr), c.read);
+        bus_write(c.width, c.addr, c.write);
+        EXPECT_EQ(bus_read(c.width, c.addr), c.read);
         EXPECT_EQ(con.capture_end(), "");
     }
 }
@@ -168,7 +160,7 @@ TEST_F(OnChipTest, ReadOnlyFormsAtResetValues) {
         for (uint16_t vsr : {uint16_t(0x0290), uint16_t(0x0210)}) {
             sh.VSR.store(vsr);
             con.capture_begin();
-            EXPECT_EQ(r(c.width, c.addr), c.value);
+            EXPECT_EQ(bus_read(c.width, c.addr), c.value);
             EXPECT_EQ(con.capture_end(), vsr & 0x80 ? c.line : "");
         }
     }
@@ -289,6 +281,23 @@ TEST_F(OnChipTest, InputCaptureLatchesTheCounter) {
     EXPECT_EQ(mem.read1(1, 0xFFFFFE19), 0x34 | 0xE0);
     EXPECT_EQ(mem.read1(1, 0xFFFFFE11), 0x80);
     EXPECT_EQ(sh.ISR1.load(), 0x01000000u);
+}
+
+// The time base counts FRT_FRC on its own thread while the program writes one byte of
+// it: the write keeps the other byte, counts made meanwhile included.
+TEST_F(OnChipTest, CounterByteWriteKeepsTheCountsOfTheOtherByte) {
+    sh.VSR.store(0x0210);  // no trace lines
+    sh.FRT_FRC = 0x0080;
+    constexpr int kRounds = 200000;
+    std::thread time_base([this] {
+        for (int i = 0; i < kRounds; ++i) {  // up and down again: the low byte ends where it began
+            word::fetch_add(sh.FRT_FRC, 1);
+            word::fetch_add(sh.FRT_FRC, 0xFFFF);
+        }
+    });
+    for (int i = 0; i < kRounds; ++i) mem.write1(1, 0xFFFFFE12, 0x12);
+    time_base.join();
+    EXPECT_EQ(word::load(sh.FRT_FRC), 0x1280);
 }
 
 }  // namespace
