@@ -2,10 +2,10 @@
 // entry, and the length that each handler's trace column shows.
 #include <cstdio>
 
-#include "m68k/mc68k_core.h"
+#include "m68k/mc68k_decode.h"
 #include "m68k_fixture.h"
 
-using namespace m68k_core;
+using namespace mc68k;
 
 namespace {
 
