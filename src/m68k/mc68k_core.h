@@ -281,9 +281,14 @@ template <class Op> Handler by_move(const Decoded& d) {  // size, source, destin
     return table[(unsigned(d.size) * EA_COUNT + unsigned(d.ea)) * EA_COUNT + unsigned(d.dst)];
 }
 
+// By mode alone: a handler with a mode parameter only, or a generic body whose
+// operation has one size.
 template <class Op> Handler by_ea(const Decoded& d) {
     static constexpr auto table = []<size_t... I>(std::index_sequence<I...>) {
-        return std::array<Handler, sizeof...(I)>{&Op::template run<Ea(I)>...};
+        if constexpr (requires { Op::Operation::SIZE; })
+            return std::array<Handler, sizeof...(I)>{&Op::template run<Op::Operation::SIZE, Ea(I)>...};
+        else
+            return std::array<Handler, sizeof...(I)>{&Op::template run<Ea(I)>...};
     }(std::make_index_sequence<EA_COUNT>{});
     return table[unsigned(d.ea)];
 }

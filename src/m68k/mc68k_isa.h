@@ -68,6 +68,7 @@ constexpr unsigned hi_reg(uint32_t op) { return op >> 9 & 7; }      // bits 11-9
 constexpr unsigned mode_field(uint32_t op) { return op >> 3 & 7; }  // bits 5-3
 constexpr unsigned opmode(uint32_t op) { return op >> 6 & 7; }      // bits 8-6
 constexpr unsigned cond_field(uint32_t op) { return op >> 8 & 15; } // bits 11-8
+constexpr unsigned quick(uint32_t op) { return hi_reg(op) ? hi_reg(op) : 8; }  // ADDQ, SUBQ, shift count
 constexpr Ea src_ea(uint32_t op) { return ea_of(mode_field(op), lo_reg(op)); }  // bits 5-0
 constexpr Ea dst_ea(uint32_t op) { return ea_of(opmode(op), hi_reg(op)); }      // MOVE: bits 11-6
 

@@ -36,11 +36,11 @@ template <class Reader> void gather_ea(Ea m, unsigned reg, Size s, Reader& r, Op
         o.add(r.word(o.length));
         o.add(reg);
         break;
-    case Ea::Index: {
+    case Ea::Index: case Ea::PcIndex: {  // $d8(An,Xi) or $d8(PC,Xi)
         uint32_t disp = 0, index = 0;
         r.brief(o.length, disp, index);
         o.add(disp);
-        o.add(reg);
+        if (m == Ea::Index) o.add(reg);
         o.add(index);
         break;
     }
@@ -51,13 +51,6 @@ template <class Reader> void gather_ea(Ea m, unsigned reg, Size s, Reader& r, Op
         o.add(r.lword(o.length));
         o.length += 4;
         return;
-    case Ea::PcIndex: {
-        uint32_t disp = 0, index = 0;
-        r.brief(o.length, disp, index);
-        o.add(disp);
-        o.add(index);
-        break;
-    }
     case Ea::Imm:
         if (s == Size::Long) {
             o.add(r.lword(o.length));
@@ -89,8 +82,8 @@ template <class Reader> Operands gather(const Entry& e, uint16_t op, Reader& r) 
         case Arg::DispAnLo: gather_ea(Ea::Disp, lo_reg(op), d.size, r, o); break;
         case Arg::Imm: gather_ea(Ea::Imm, 0, d.size, r, o); break;
         case Arg::BitNumber: gather_ea(Ea::Imm, 0, Size::Byte, r, o); break;
-        case Arg::Quick: o.add(hi_reg(op) ? hi_reg(op) : 8); break;
-        case Arg::Count: o.add(Reader::LISTING && hi_reg(op) == 0 ? 8 : hi_reg(op)); break;
+        case Arg::Quick: o.add(quick(op)); break;
+        case Arg::Count: o.add(Reader::LISTING ? quick(op) : hi_reg(op)); break;  // the trace: as written
         case Arg::Vector: o.add(op & 15u); break;
         case Arg::Data: o.add(r.data_byte(op)); break;
         case Arg::BranchByte:

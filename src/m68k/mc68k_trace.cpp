@@ -33,42 +33,26 @@ struct TraceReader {
     uint32_t data_byte(uint16_t op) const { return op & 0xFF; }
 };
 
-void line(TraceReader& r, uint32_t op, const char* row) {
+// The line of `op` with its table row, or its user-state row.
+void line(const MC68K& c, uint32_t op, bool user, const uint32_t* first_ext) {
+    TraceReader r{c, first_ext != nullptr, first_ext ? *first_ext : 0};
     const Entry& e = entry_of(uint16_t(op));
-    if (!is_movem(*e.form)) {
-        const Operands o = gather(e, uint16_t(op), r);
-        print_column(r, o.length);
-        print_row(row, o);
-        return;
-    }
-    const uint32_t mask = r.word(2);
+    const bool movem = is_movem(*e.form);
+    const uint32_t mask = movem ? r.word(2) : 0;  // MOVEM: the register mask first
     const Operands o = gather(e, uint16_t(op), r);
     print_column(r, o.length);
-    print_row(row, o);
-    print_register_list(mask, e.fields.ea);
-    print_row(e.tail, o);
+    print_row(user ? e.user : e.row, o);
+    if (movem) {
+        print_register_list(mask, e.fields.ea);
+        print_row(e.tail, o);
+    }
 }
 
 }  // namespace
 
-void trace(const MC68K& c, uint32_t op) {
-    TraceReader r{c};
-    line(r, op, entry_of(uint16_t(op)).row);
-}
-
-void trace(const MC68K& c, uint32_t op, uint32_t first_ext) {
-    TraceReader r{c, true, first_ext};
-    line(r, op, entry_of(uint16_t(op)).row);
-}
-
-void trace_user(const MC68K& c, uint32_t op) {
-    TraceReader r{c};
-    line(r, op, entry_of(uint16_t(op)).user);
-}
-
-void trace_user(const MC68K& c, uint32_t op, uint32_t first_ext) {
-    TraceReader r{c, true, first_ext};
-    line(r, op, entry_of(uint16_t(op)).user);
-}
+void trace(const MC68K& c, uint32_t op) { line(c, op, false, nullptr); }
+void trace(const MC68K& c, uint32_t op, uint32_t first_ext) { line(c, op, false, &first_ext); }
+void trace_user(const MC68K& c, uint32_t op) { line(c, op, true, nullptr); }
+void trace_user(const MC68K& c, uint32_t op, uint32_t first_ext) { line(c, op, true, &first_ext); }
 
 }  // namespace mc68k

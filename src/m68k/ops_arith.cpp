@@ -1,6 +1,6 @@
 // Addition, subtraction, negation, compare and test: ADD, ADDA, ADDX, ADDI, ADDQ, SUB,
 // SUBA, SUBX, SUBI, SUBQ, NEG, NEGX, CMP, CMPA, CMPI, CMPM, TST.
-#include "m68k/mc68k_core.h"
+#include "m68k/mc68k_bodies.h"
 #include "m68k/mc68k_decode.h"
 
 namespace mc68k {
@@ -47,215 +47,105 @@ template <Size S> [[gnu::always_inline]] inline void compare(MC68K& c, uint32_t 
 
 inline uint32_t xbit(const MC68K& c) { return (c.SR & sr::X) ? 1 : 0; }
 
-// A read-modify-write of a destination: its address, the old value, the new one.
-template <Ea M, Size S, class F> inline void modify(MC68K& c, unsigned r, unsigned& ext, F f) {
-    uint32_t a = dst_address<M, S>(c, r, ext);
-    dst_write<M, S>(c, r, a, f(dst_read<M, S>(c, r, a)));
-}
+// ---- operations ----
 
-// ADD/SUB <ea>,Dn
-template <Arith K> struct ToD {
-    template <Size S, Ea M> static void run(MC68K& c, uint32_t op) {
-        if (tracing(c)) [[unlikely]] trace(c, op);
-        unsigned r = lo_reg(op), n = hi_reg(op);
-        unsigned ext = 2;
-        uint32_t s = read_src<M, S>(c, r, ext);
-        uint32_t v = arith<K, S>(c, c.D[n] & mask(S), s);
-        c.D[n] = (c.D[n] & ~mask(S)) | v;
-        c.PC += ext;
-    }
+template <Arith K> struct Arithmetic {  // ADD, SUB and their I and Q forms
+    static constexpr bool WRITES = true;
+    template <Size S> static uint32_t apply(MC68K& c, uint32_t d, uint32_t s) { return arith<K, S>(c, d, s); }
 };
 
-// ADD/SUB Dn,<ea>
-template <Arith K> struct ToEa {
-    template <Size S, Ea M> static void run(MC68K& c, uint32_t op) {
-        if (tracing(c)) [[unlikely]] trace(c, op);
-        unsigned r = lo_reg(op), n = hi_reg(op);
-        unsigned ext = 2;
-        uint32_t s = c.D[n] & mask(S);
-        modify<M, S>(c, r, ext, [&](uint32_t d) { return arith<K, S>(c, d, s); });
-        c.PC += ext;
-    }
-};
-
-// ADDA/SUBA <ea>,An: 32 bits, a word source sign-extended, no condition codes.
-template <Arith K> struct ToA {
-    template <Size S, Ea M> static void run(MC68K& c, uint32_t op) {
-        if (tracing(c)) [[unlikely]] trace(c, op);
-        unsigned r = lo_reg(op), n = hi_reg(op);
-        unsigned ext = 2;
-        uint32_t s = sext(S, read_src<M, S>(c, r, ext));
-        c.A[n] = K == Arith::Sub ? c.A[n] - s : c.A[n] + s;
-        c.PC += ext;
-    }
-};
-
-// ADDX/SUBX Dy,Dx
-template <Arith K> struct XReg {
-    template <Size S> static void run(MC68K& c, uint32_t op) {
-        if (tracing(c)) [[unlikely]] trace(c, op);
-        unsigned y = lo_reg(op), x = hi_reg(op);
-        uint32_t s = c.D[y] & mask(S), d = c.D[x] & mask(S);
-        uint32_t v = arith<K, S>(c, d, s, xbit(c), true);
-        c.D[x] = (c.D[x] & ~mask(S)) | v;
-        c.PC += 2;
-    }
-};
-
-// ADDX/SUBX -(Ay),-(Ax)
-template <Arith K> struct XMem {
-    template <Size S> static void run(MC68K& c, uint32_t op) {
-        if (tracing(c)) [[unlikely]] trace(c, op);
-        unsigned y = lo_reg(op), x = hi_reg(op);
-        uint32_t xb = xbit(c);
-        c.A[y] -= step<S>(y);
-        uint32_t s = rd<S>(c.A[y]);
-        c.A[x] -= step<S>(x);
-        uint32_t d = rd<S>(c.A[x]);
-        wr<S>(c.A[x], arith<K, S>(c, d, s, xb, true));
-        c.PC += 2;
-    }
-};
-
-// ADDI/SUBI #imm,<ea>: the immediate first, the destination's words after it.
-template <Arith K> struct Imm {
-    template <Size S, Ea M> static void run(MC68K& c, uint32_t op) {
-        if (tracing(c)) [[unlikely]] trace(c, op);
-        unsigned r = lo_reg(op);
-        unsigned ext = 2;
-        uint32_t s = read_src<Ea::Imm, S>(c, 0, ext);
-        modify<M, S>(c, r, ext, [&](uint32_t d) { return arith<K, S>(c, d, s); });
-        c.PC += ext;
-    }
-};
-
-// ADDQ/SUBQ #q,<ea>: q 1-8; to an address register all 32 bits and no condition codes.
-template <Arith K> struct Quick {
-    template <Size S, Ea M> static void run(MC68K& c, uint32_t op) {
-        if (tracing(c)) [[unlikely]] trace(c, op);
-        unsigned r = lo_reg(op);
-        uint32_t q = hi_reg(op);
-        if (q == 0) q = 8;
-        if constexpr (M == Ea::An) {
-            c.A[r] = K == Arith::Sub ? c.A[r] - q : c.A[r] + q;
-            c.PC += 2;
-        } else {
-            unsigned ext = 2;
-            modify<M, S>(c, r, ext, [&](uint32_t d) { return arith<K, S>(c, d, q); });
-            c.PC += ext;
-        }
-    }
-};
-
-// NEG/NEGX <ea>: 0 - operand (- X).
-template <bool EXTENDED> struct Neg {
-    template <Size S, Ea M> static void run(MC68K& c, uint32_t op) {
-        if (tracing(c)) [[unlikely]] trace(c, op);
-        unsigned r = lo_reg(op);
-        unsigned ext = 2;
-        modify<M, S>(c, r, ext, [&](uint32_t s) {
-            return arith<Arith::Sub, S>(c, 0, s, EXTENDED ? xbit(c) : 0, EXTENDED);
-        });
-        c.PC += ext;
-    }
-};
-
-// CMP <ea>,Dn
-struct Cmp {
-    template <Size S, Ea M> static void run(MC68K& c, uint32_t op) {
-        if (tracing(c)) [[unlikely]] trace(c, op);
-        unsigned r = lo_reg(op), n = hi_reg(op);
-        unsigned ext = 2;
-        uint32_t s = read_src<M, S>(c, r, ext);
-        compare<S>(c, c.D[n] & mask(S), s);
-        c.PC += ext;
-    }
-};
-
-// CMPA <ea>,An: always on 32 bits.
-struct Cmpa {
-    template <Size S, Ea M> static void run(MC68K& c, uint32_t op) {
-        if (tracing(c)) [[unlikely]] trace(c, op);
-        unsigned r = lo_reg(op), n = hi_reg(op);
-        unsigned ext = 2;
-        uint32_t s = sext(S, read_src<M, S>(c, r, ext));
-        compare<Size::Long>(c, c.A[n], s);
-        c.PC += ext;
-    }
-};
-
-// CMPI #imm,<ea>
-struct Cmpi {
-    template <Size S, Ea M> static void run(MC68K& c, uint32_t op) {
-        if (tracing(c)) [[unlikely]] trace(c, op);
-        unsigned r = lo_reg(op);
-        unsigned ext = 2;
-        uint32_t s = read_src<Ea::Imm, S>(c, 0, ext);
-        uint32_t d = read_src<M, S>(c, r, ext);
+struct Compare {  // CMP, CMPI
+    static constexpr bool WRITES = false;
+    template <Size S> static uint32_t apply(MC68K& c, uint32_t d, uint32_t s) {
         compare<S>(c, d, s);
-        c.PC += ext;
+        return d;
     }
 };
 
-// CMPM (Ay)+,(Ax)+
-struct Cmpm {
-    template <Size S> static void run(MC68K& c, uint32_t op) {
+template <Arith K> struct Extended {  // ADDX, SUBX: with X, Z only cleared
+    static constexpr bool WRITES = true;
+    template <Size S> static uint32_t apply(MC68K& c, uint32_t d, uint32_t s) {
+        return arith<K, S>(c, d, s, xbit(c), true);
+    }
+};
+
+template <bool EXTENDED> struct Negate {  // NEG, NEGX: 0 - operand (- X)
+    template <Size S> static uint32_t apply(MC68K& c, uint32_t d) {
+        return arith<Arith::Sub, S>(c, 0, d, EXTENDED ? xbit(c) : 0, EXTENDED);
+    }
+};
+
+// ADDA, SUBA: 32 bits, a word source sign-extended, no condition codes.
+template <Arith K> struct ToAn {
+    static constexpr bool PRIVILEGED = false;
+    template <Size S> static void apply(MC68K& c, uint32_t op, uint32_t v) {
+        uint32_t& a = c.A[hi_reg(op)];
+        a = K == Arith::Sub ? a - sext(S, v) : a + sext(S, v);
+    }
+};
+
+struct CompareAn {  // CMPA: always on 32 bits
+    static constexpr bool PRIVILEGED = false;
+    template <Size S> static void apply(MC68K& c, uint32_t op, uint32_t v) {
+        compare<Size::Long>(c, c.A[hi_reg(op)], sext(S, v));
+    }
+};
+
+struct Test {  // TST
+    static constexpr bool PRIVILEGED = false;
+    template <Size S> static void apply(MC68K& c, uint32_t, uint32_t v) { flags_nz<S>(c, v); }
+};
+
+// ---- handlers of their own ----
+
+// ADDQ/SUBQ #q,An: all 32 bits and no condition codes.
+template <Arith K> struct QuickToAn {
+    template <Size S, Ea M> static void run(MC68K& c, uint32_t op) {
         if (tracing(c)) [[unlikely]] trace(c, op);
-        unsigned y = lo_reg(op), x = hi_reg(op);
-        uint32_t s = rd<S>(c.A[y]);
-        c.A[y] += step<S>(y);
-        uint32_t d = rd<S>(c.A[x]);
-        c.A[x] += step<S>(x);
-        compare<S>(c, d, s);
+        const uint32_t q = quick(op);
+        uint32_t& a = c.A[lo_reg(op)];
+        a = K == Arith::Sub ? a - q : a + q;
         c.PC += 2;
     }
 };
 
-// TST <ea>
-struct Tst {
-    template <Size S, Ea M> static void run(MC68K& c, uint32_t op) {
-        if (tracing(c)) [[unlikely]] trace(c, op);
-        unsigned r = lo_reg(op);
-        unsigned ext = 2;
-        flags_nz<S>(c, read_src<M, S>(c, r, ext));
-        c.PC += ext;
-    }
-};
 
-constexpr Arith ADD = Arith::Add, SUB = Arith::Sub;
-constexpr EaSet ALTERABLE = DATA_ALTERABLE | bit(Ea::An);
+using ADD = Arithmetic<Arith::Add>;
+using SUB = Arithmetic<Arith::Sub>;
+constexpr EaSet AN = bit(Ea::An);
 
+// ADD and SUB have the same forms: each ADD line is followed by its SUB line.
 constexpr Form FORMS[] = {
 //   encoding                    mnemonic size flags   modes             operands                          handler
-    {enc("1101 rrr0 00mm mmmm"), "ADD",  BYTE, SUFFIX, DATA,             0, {Arg::Ea, Arg::Dn},             by_size_ea<ToD<ADD>>},
-    {enc("1101 rrr0 ssmm mmmm"), "ADD",  WL,   SUFFIX, ALL,              0, {Arg::Ea, Arg::Dn},             by_size_ea<ToD<ADD>>},
-    {enc("1101 rrr1 ssmm mmmm"), "ADD",  BWL,  SUFFIX, MEMORY_ALTERABLE, 0, {Arg::Dn, Arg::Ea},             by_size_ea<ToEa<ADD>>},
-    {enc("1101 rrr0 11mm mmmm"), "ADDA", WORD, SUFFIX, ALL,              0, {Arg::Ea, Arg::An},             by_size_ea<ToA<ADD>>},
-    {enc("1101 rrr1 11mm mmmm"), "ADDA", LONG, SUFFIX, ALL,              0, {Arg::Ea, Arg::An},             by_size_ea<ToA<ADD>>},
-    {enc("1101 rrr1 ss00 0rrr"), "ADDX", BWL,  SUFFIX, 0,                0, {Arg::DnLo, Arg::Dn},           by_size<XReg<ADD>>},
-    {enc("1101 rrr1 ss00 1rrr"), "ADDX", BWL,  SUFFIX, 0,                0, {Arg::PreDecLo, Arg::PreDecHi}, by_size<XMem<ADD>>},
-    {enc("0000 0110 ssmm mmmm"), "ADDI", BWL,  SUFFIX, DATA_ALTERABLE,   0, {Arg::Imm, Arg::Ea},            by_size_ea<Imm<ADD>>},
-    {enc("0101 qqq0 00mm mmmm"), "ADDQ", BYTE, SUFFIX, DATA_ALTERABLE,   0, {Arg::Quick, Arg::Ea},          by_size_ea<Quick<ADD>>},
-    {enc("0101 qqq0 ssmm mmmm"), "ADDQ", WL,   SUFFIX, ALTERABLE,        0, {Arg::Quick, Arg::Ea},          by_size_ea<Quick<ADD>>},
-    {enc("1001 rrr0 00mm mmmm"), "SUB",  BYTE, SUFFIX, DATA,             0, {Arg::Ea, Arg::Dn},             by_size_ea<ToD<SUB>>},
-    {enc("1001 rrr0 ssmm mmmm"), "SUB",  WL,   SUFFIX, ALL,              0, {Arg::Ea, Arg::Dn},             by_size_ea<ToD<SUB>>},
-    {enc("1001 rrr1 ssmm mmmm"), "SUB",  BWL,  SUFFIX, MEMORY_ALTERABLE, 0, {Arg::Dn, Arg::Ea},             by_size_ea<ToEa<SUB>>},
-    {enc("1001 rrr0 11mm mmmm"), "SUBA", WORD, SUFFIX, ALL,              0, {Arg::Ea, Arg::An},             by_size_ea<ToA<SUB>>},
-    {enc("1001 rrr1 11mm mmmm"), "SUBA", LONG, SUFFIX, ALL,              0, {Arg::Ea, Arg::An},             by_size_ea<ToA<SUB>>},
-    {enc("1001 rrr1 ss00 0rrr"), "SUBX", BWL,  SUFFIX, 0,                0, {Arg::DnLo, Arg::Dn},           by_size<XReg<SUB>>},
-    {enc("1001 rrr1 ss00 1rrr"), "SUBX", BWL,  SUFFIX, 0,                0, {Arg::PreDecLo, Arg::PreDecHi}, by_size<XMem<SUB>>},
-    {enc("0000 0100 ssmm mmmm"), "SUBI", BWL,  SUFFIX, DATA_ALTERABLE,   0, {Arg::Imm, Arg::Ea},            by_size_ea<Imm<SUB>>},
-    {enc("0101 qqq1 00mm mmmm"), "SUBQ", BYTE, SUFFIX, DATA_ALTERABLE,   0, {Arg::Quick, Arg::Ea},          by_size_ea<Quick<SUB>>},
-    {enc("0101 qqq1 ssmm mmmm"), "SUBQ", WL,   SUFFIX, ALTERABLE,        0, {Arg::Quick, Arg::Ea},          by_size_ea<Quick<SUB>>},
-    {enc("0100 0100 ssmm mmmm"), "NEG",  BWL,  SUFFIX, DATA_ALTERABLE,   0, {Arg::Ea},                      by_size_ea<Neg<false>>},
-    {enc("0100 0000 ssmm mmmm"), "NEGX", BWL,  SUFFIX, DATA_ALTERABLE,   0, {Arg::Ea},                      by_size_ea<Neg<true>>},
-    {enc("1011 rrr0 00mm mmmm"), "CMP",  BYTE, SUFFIX, DATA,             0, {Arg::Ea, Arg::Dn},             by_size_ea<Cmp>},
-    {enc("1011 rrr0 ssmm mmmm"), "CMP",  WL,   SUFFIX, ALL,              0, {Arg::Ea, Arg::Dn},             by_size_ea<Cmp>},
-    {enc("1011 rrr0 11mm mmmm"), "CMPA", WORD, SUFFIX, ALL,              0, {Arg::Ea, Arg::An},             by_size_ea<Cmpa>},
-    {enc("1011 rrr1 11mm mmmm"), "CMPA", LONG, SUFFIX, ALL,              0, {Arg::Ea, Arg::An},             by_size_ea<Cmpa>},
-    {enc("1011 rrr1 ss00 1rrr"), "CMPM", BWL,  SUFFIX, 0,                0, {Arg::PostIncLo, Arg::PostIncHi}, by_size<Cmpm>},
-    {enc("0000 1100 ssmm mmmm"), "CMPI", BWL,  SUFFIX, DATA_ALTERABLE,   0, {Arg::Imm, Arg::Ea},            by_size_ea<Cmpi>},
-    {enc("0100 1010 ssmm mmmm"), "TST",  BWL,  SUFFIX, DATA_ALTERABLE,   0, {Arg::Ea},                      by_size_ea<Tst>},
+    {enc("1101 rrr0 00mm mmmm"), "ADD",  BYTE, SUFFIX, DATA,             0, {Arg::Ea, Arg::Dn},             by_size_ea<IntoDn<ADD>>},
+    {enc("1001 rrr0 00mm mmmm"), "SUB",  BYTE, SUFFIX, DATA,             0, {Arg::Ea, Arg::Dn},             by_size_ea<IntoDn<SUB>>},
+    {enc("1101 rrr0 ssmm mmmm"), "ADD",  WL,   SUFFIX, ALL,              0, {Arg::Ea, Arg::Dn},             by_size_ea<IntoDn<ADD>>},
+    {enc("1001 rrr0 ssmm mmmm"), "SUB",  WL,   SUFFIX, ALL,              0, {Arg::Ea, Arg::Dn},             by_size_ea<IntoDn<SUB>>},
+    {enc("1101 rrr1 ssmm mmmm"), "ADD",  BWL,  SUFFIX, MEMORY_ALTERABLE, 0, {Arg::Dn, Arg::Ea},             by_size_ea<Combine<FromDn, ADD>>},
+    {enc("1001 rrr1 ssmm mmmm"), "SUB",  BWL,  SUFFIX, MEMORY_ALTERABLE, 0, {Arg::Dn, Arg::Ea},             by_size_ea<Combine<FromDn, SUB>>},
+    {enc("1101 rrr0 11mm mmmm"), "ADDA", WORD, SUFFIX, ALL,              0, {Arg::Ea, Arg::An},             by_size_ea<Use<ToAn<Arith::Add>>>},
+    {enc("1001 rrr0 11mm mmmm"), "SUBA", WORD, SUFFIX, ALL,              0, {Arg::Ea, Arg::An},             by_size_ea<Use<ToAn<Arith::Sub>>>},
+    {enc("1101 rrr1 11mm mmmm"), "ADDA", LONG, SUFFIX, ALL,              0, {Arg::Ea, Arg::An},             by_size_ea<Use<ToAn<Arith::Add>>>},
+    {enc("1001 rrr1 11mm mmmm"), "SUBA", LONG, SUFFIX, ALL,              0, {Arg::Ea, Arg::An},             by_size_ea<Use<ToAn<Arith::Sub>>>},
+    {enc("1101 rrr1 ss00 0rrr"), "ADDX", BWL,  SUFFIX, 0,                0, {Arg::DnLo, Arg::Dn},           by_size<Pair<Extended<Arith::Add>, Ea::Dn>>},
+    {enc("1001 rrr1 ss00 0rrr"), "SUBX", BWL,  SUFFIX, 0,                0, {Arg::DnLo, Arg::Dn},           by_size<Pair<Extended<Arith::Sub>, Ea::Dn>>},
+    {enc("1101 rrr1 ss00 1rrr"), "ADDX", BWL,  SUFFIX, 0,                0, {Arg::PreDecLo, Arg::PreDecHi}, by_size<Pair<Extended<Arith::Add>, Ea::PreDec>>},
+    {enc("1001 rrr1 ss00 1rrr"), "SUBX", BWL,  SUFFIX, 0,                0, {Arg::PreDecLo, Arg::PreDecHi}, by_size<Pair<Extended<Arith::Sub>, Ea::PreDec>>},
+    {enc("0000 0110 ssmm mmmm"), "ADDI", BWL,  SUFFIX, DATA_ALTERABLE,   0, {Arg::Imm, Arg::Ea},            by_size_ea<Combine<FromImmediate, ADD>>},
+    {enc("0000 0100 ssmm mmmm"), "SUBI", BWL,  SUFFIX, DATA_ALTERABLE,   0, {Arg::Imm, Arg::Ea},            by_size_ea<Combine<FromImmediate, SUB>>},
+    {enc("0101 qqq0 ssmm mmmm"), "ADDQ", BWL,  SUFFIX, DATA_ALTERABLE,   0, {Arg::Quick, Arg::Ea},          by_size_ea<Combine<FromQuick, ADD>>},
+    {enc("0101 qqq1 ssmm mmmm"), "SUBQ", BWL,  SUFFIX, DATA_ALTERABLE,   0, {Arg::Quick, Arg::Ea},          by_size_ea<Combine<FromQuick, SUB>>},
+    {enc("0101 qqq0 ssmm mmmm"), "ADDQ", WL,   SUFFIX, AN,               0, {Arg::Quick, Arg::Ea},          by_size_ea<QuickToAn<Arith::Add>>},
+    {enc("0101 qqq1 ssmm mmmm"), "SUBQ", WL,   SUFFIX, AN,               0, {Arg::Quick, Arg::Ea},          by_size_ea<QuickToAn<Arith::Sub>>},
+    {enc("0100 0100 ssmm mmmm"), "NEG",  BWL,  SUFFIX, DATA_ALTERABLE,   0, {Arg::Ea},                      by_size_ea<Modify<Negate<false>>>},
+    {enc("0100 0000 ssmm mmmm"), "NEGX", BWL,  SUFFIX, DATA_ALTERABLE,   0, {Arg::Ea},                      by_size_ea<Modify<Negate<true>>>},
+    {enc("1011 rrr0 00mm mmmm"), "CMP",  BYTE, SUFFIX, DATA,             0, {Arg::Ea, Arg::Dn},             by_size_ea<IntoDn<Compare>>},
+    {enc("1011 rrr0 ssmm mmmm"), "CMP",  WL,   SUFFIX, ALL,              0, {Arg::Ea, Arg::Dn},             by_size_ea<IntoDn<Compare>>},
+    {enc("1011 rrr0 11mm mmmm"), "CMPA", WORD, SUFFIX, ALL,              0, {Arg::Ea, Arg::An},             by_size_ea<Use<CompareAn>>},
+    {enc("1011 rrr1 11mm mmmm"), "CMPA", LONG, SUFFIX, ALL,              0, {Arg::Ea, Arg::An},             by_size_ea<Use<CompareAn>>},
+    {enc("1011 rrr1 ss00 1rrr"), "CMPM", BWL,  SUFFIX, 0,                0, {Arg::PostIncLo, Arg::PostIncHi}, by_size<Pair<Compare, Ea::PostInc>>},
+    {enc("0000 1100 ssmm mmmm"), "CMPI", BWL,  SUFFIX, DATA_ALTERABLE,   0, {Arg::Imm, Arg::Ea},            by_size_ea<Combine<FromImmediate, Compare>>},
+    {enc("0100 1010 ssmm mmmm"), "TST",  BWL,  SUFFIX, DATA_ALTERABLE,   0, {Arg::Ea},                      by_size_ea<Use<Test>>},
 };
 constexpr auto BOOK = make_book<FORMS>();
 

@@ -1,6 +1,6 @@
 // Bit operations and TAS: BTST, BCHG, BCLR, BSET with a register or an immediate bit
 // number, on a data register (bit mod 32) or a memory byte (bit mod 8).
-#include "m68k/mc68k_core.h"
+#include "m68k/mc68k_bodies.h"
 #include "m68k/mc68k_decode.h"
 
 namespace mc68k {
@@ -16,54 +16,43 @@ template <BitOp K> inline uint32_t bit_op(MC68K& c, uint32_t v, unsigned b) {
     else return v;
 }
 
-template <BitOp K, Ea M> inline void bit_on(MC68K& c, unsigned r, uint32_t bitnum, unsigned& ext) {
-    if constexpr (M == Ea::Dn) {
-        c.D[r] = bit_op<K>(c, c.D[r], bitnum & 31);
-    } else if constexpr (M == Ea::Imm) {
-        bit_op<K>(c, rd16(c.PC + ext) & 0xFF, bitnum & 7);
-        ext += 2;
-    } else {
-        uint32_t a = ea_address<M, Size::Byte>(c, r, ext);
-        uint32_t v = rd8(a);
-        uint32_t n = bit_op<K>(c, v, bitnum & 7);
-        if constexpr (K != BitOp::Btst) wr8(a, n);
-        if constexpr (M == Ea::PostInc) c.A[r] += step<Size::Byte>(r);
-    }
-}
-
-// Dynamic form: the bit number in Dn (bits 11-9).
-template <BitOp K> struct ByRegister {
-    template <Ea M> static void run(MC68K& c, uint32_t op) {
-        if (tracing(c)) [[unlikely]] trace(c, op);
-        unsigned r = lo_reg(op), n = hi_reg(op);
-        unsigned ext = 2;
-        bit_on<K, M>(c, r, c.D[n], ext);
-        c.PC += ext;
-    }
+// The bit number: in Dn (bits 11-9), or in the low byte of the first extension word.
+struct NumberInDn {
+    static constexpr unsigned FIRST_EXT = 2;
+    static uint32_t number(const MC68K& c, uint32_t op) { return c.D[hi_reg(op)]; }
+};
+struct NumberInWord {
+    static constexpr unsigned FIRST_EXT = 4;
+    static uint32_t number(const MC68K& c, uint32_t) { return rd16(c.PC + 2) & 0xFF; }
 };
 
-// Static form: the bit number in the low byte of the first extension word.
-template <BitOp K> struct ByImmediate {
+template <class Number, BitOp K> struct Bit {
     template <Ea M> static void run(MC68K& c, uint32_t op) {
         if (tracing(c)) [[unlikely]] trace(c, op);
-        unsigned r = lo_reg(op);
-        unsigned ext = 4;
-        bit_on<K, M>(c, r, rd16(c.PC + 2) & 0xFF, ext);
+        const unsigned r = lo_reg(op);
+        const uint32_t b = Number::number(c, op);
+        unsigned ext = Number::FIRST_EXT;
+        if constexpr (M == Ea::Dn) {
+            c.D[r] = bit_op<K>(c, c.D[r], b & 31);
+        } else if constexpr (M == Ea::Imm) {
+            bit_op<K>(c, rd16(c.PC + ext) & 0xFF, b & 7);
+            ext += 2;
+        } else {
+            uint32_t a = ea_address<M, Size::Byte>(c, r, ext);
+            uint32_t n = bit_op<K>(c, rd8(a), b & 7);
+            if constexpr (K != BitOp::Btst) wr8(a, n);
+            if constexpr (M == Ea::PostInc) c.A[r] += step<Size::Byte>(r);
+        }
         c.PC += ext;
     }
 };
 
 // TAS: N and Z from the byte, V and C cleared, bit 7 set and written back.
-struct Tas {
-    template <Ea M> static void run(MC68K& c, uint32_t op) {
-        if (tracing(c)) [[unlikely]] trace(c, op);
-        unsigned r = lo_reg(op);
-        unsigned ext = 2;
-        uint32_t a = dst_address<M, Size::Byte>(c, r, ext);
-        uint32_t v = dst_read<M, Size::Byte>(c, r, a);
-        flags_nz<Size::Byte>(c, v);
-        dst_write<M, Size::Byte>(c, r, a, v | 0x80);
-        c.PC += ext;
+struct TestAndSet {
+    static constexpr Size SIZE = Size::Byte;
+    template <Size S> static uint32_t apply(MC68K& c, uint32_t v) {
+        flags_nz<S>(c, v);
+        return v | 0x80;
     }
 };
 
@@ -73,16 +62,16 @@ constexpr EaSet TESTED = DATA_ALTERABLE | bit(Ea::PcDisp) | bit(Ea::PcIndex);
 constexpr EaSet CHANGED = DATA_ALTERABLE | bit(Ea::PcDisp);
 
 constexpr Form FORMS[] = {
-//   encoding                    mnemonic size  flags modes           operands                handler
-    {enc("0000 rrr1 00mm mmmm"), "BTST", BYTE, 0, DATA,                0, {Arg::Dn, Arg::Ea},  by_ea<ByRegister<BitOp::Btst>>},
-    {enc("0000 rrr1 01mm mmmm"), "BCHG", BYTE, 0, CHANGED,             0, {Arg::Dn, Arg::Ea},  by_ea<ByRegister<BitOp::Bchg>>},
-    {enc("0000 rrr1 10mm mmmm"), "BCLR", BYTE, 0, CHANGED,             0, {Arg::Dn, Arg::Ea},  by_ea<ByRegister<BitOp::Bclr>>},
-    {enc("0000 rrr1 11mm mmmm"), "BSET", BYTE, 0, CHANGED,             0, {Arg::Dn, Arg::Ea},  by_ea<ByRegister<BitOp::Bset>>},
-    {enc("0000 1000 00mm mmmm"), "BTST", BYTE, 0, TESTED,              0, {Arg::BitNumber, Arg::Ea}, by_ea<ByImmediate<BitOp::Btst>>},
-    {enc("0000 1000 01mm mmmm"), "BCHG", BYTE, 0, CHANGED,             0, {Arg::BitNumber, Arg::Ea}, by_ea<ByImmediate<BitOp::Bchg>>},
-    {enc("0000 1000 10mm mmmm"), "BCLR", BYTE, 0, CHANGED,             0, {Arg::BitNumber, Arg::Ea}, by_ea<ByImmediate<BitOp::Bclr>>},
-    {enc("0000 1000 11mm mmmm"), "BSET", BYTE, 0, CHANGED,             0, {Arg::BitNumber, Arg::Ea}, by_ea<ByImmediate<BitOp::Bset>>},
-    {enc("0100 1010 11mm mmmm"), "TAS",  BYTE, 0, DATA_ALTERABLE,      0, {Arg::Ea},           by_ea<Tas>},
+//   encoding                    mnemonic size flags modes           operands                     handler
+    {enc("0000 rrr1 00mm mmmm"), "BTST", BYTE, 0,    DATA,           0, {Arg::Dn, Arg::Ea},        by_ea<Bit<NumberInDn, BitOp::Btst>>},
+    {enc("0000 rrr1 01mm mmmm"), "BCHG", BYTE, 0,    CHANGED,        0, {Arg::Dn, Arg::Ea},        by_ea<Bit<NumberInDn, BitOp::Bchg>>},
+    {enc("0000 rrr1 10mm mmmm"), "BCLR", BYTE, 0,    CHANGED,        0, {Arg::Dn, Arg::Ea},        by_ea<Bit<NumberInDn, BitOp::Bclr>>},
+    {enc("0000 rrr1 11mm mmmm"), "BSET", BYTE, 0,    CHANGED,        0, {Arg::Dn, Arg::Ea},        by_ea<Bit<NumberInDn, BitOp::Bset>>},
+    {enc("0000 1000 00mm mmmm"), "BTST", BYTE, 0,    TESTED,         0, {Arg::BitNumber, Arg::Ea}, by_ea<Bit<NumberInWord, BitOp::Btst>>},
+    {enc("0000 1000 01mm mmmm"), "BCHG", BYTE, 0,    CHANGED,        0, {Arg::BitNumber, Arg::Ea}, by_ea<Bit<NumberInWord, BitOp::Bchg>>},
+    {enc("0000 1000 10mm mmmm"), "BCLR", BYTE, 0,    CHANGED,        0, {Arg::BitNumber, Arg::Ea}, by_ea<Bit<NumberInWord, BitOp::Bclr>>},
+    {enc("0000 1000 11mm mmmm"), "BSET", BYTE, 0,    CHANGED,        0, {Arg::BitNumber, Arg::Ea}, by_ea<Bit<NumberInWord, BitOp::Bset>>},
+    {enc("0100 1010 11mm mmmm"), "TAS",  BYTE, 0,    DATA_ALTERABLE, 0, {Arg::Ea},                 by_ea<Modify<TestAndSet>>},
 };
 constexpr auto BOOK = make_book<FORMS>();
 

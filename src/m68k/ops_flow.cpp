@@ -1,5 +1,5 @@
 // Program flow: BRA, BSR, Bcc, DBcc, JMP, JSR, RTS, RTR, LINK, UNLK.
-#include "m68k/mc68k_core.h"
+#include "m68k/mc68k_bodies.h"
 #include "m68k/mc68k_decode.h"
 
 namespace mc68k {
@@ -40,13 +40,9 @@ struct Dbcc {
     }
 };
 
-struct Jmp {
-    template <Ea M> static void run(MC68K& c, uint32_t op) {
-        if (tracing(c)) [[unlikely]] trace(c, op);
-        unsigned r = lo_reg(op);
-        unsigned ext = 2;
-        c.PC = ea_address<M, Size::Long>(c, r, ext);
-    }
+struct Jump {  // JMP
+    static constexpr Size SIZE = Size::Long;
+    static void apply(MC68K& c, uint32_t, uint32_t a, unsigned) { c.PC = a; }
 };
 
 // JSR: the return address is pushed first; the target is formed from the registers as
@@ -114,7 +110,7 @@ constexpr Form FORMS[] = {
     {enc("0110 cccc 0000 0000"), "B",    WORD, 0,    0,       0, {Arg::BranchWord},       by_cond<Branch>, BRANCH_CONDS},
     {enc("0110 cccc dddd dddd"), "B",    BYTE, 0,    0,       0, {Arg::BranchByte},       by_cond<Branch>, BRANCH_CONDS},
     {enc("0101 cccc 1100 1rrr"), "DB",   WORD, 0,    0,       0, {Arg::DnLo, Arg::Target}, by_cond<Dbcc>,  DB_CONDS},
-    {enc("0100 1110 11mm mmmm"), "JMP",  LONG, 0,    CONTROL, 0, {Arg::Ea},               by_ea<Jmp>},
+    {enc("0100 1110 11mm mmmm"), "JMP",  LONG, 0,    CONTROL, 0, {Arg::Ea},               by_ea<Address<Jump>>},
     {enc("0100 1110 10mm mmmm"), "JSR",  LONG, 0,    CONTROL, 0, {Arg::Ea},               by_ea<Jsr>},
     {enc("0100 1110 0111 0101"), "RTS",  WORD, 0,    0,       0, {},                      one<Rts>},
     {enc("0100 1110 0111 0111"), "RTR",  WORD, 0,    0,       0, {},                      one<Rtr>},

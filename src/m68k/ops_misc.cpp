@@ -1,20 +1,14 @@
 // Other data movement: CLR, EXT, SWAP, EXG, LEA, PEA, MOVEP.
-#include "m68k/mc68k_core.h"
+#include "m68k/mc68k_bodies.h"
 #include "m68k/mc68k_decode.h"
 
 namespace mc68k {
 namespace {
 
-// CLR <ea>: memory is written without being read.
-struct Clr {
-    template <Size S, Ea M> static void run(MC68K& c, uint32_t op) {
-        if (tracing(c)) [[unlikely]] trace(c, op);
-        unsigned r = lo_reg(op);
-        unsigned ext = 2;
-        uint32_t a = dst_address<M, S>(c, r, ext);
-        dst_write<M, S>(c, r, a, 0);
+struct Clear {  // CLR: memory is written without being read
+    template <Size S> static uint32_t value(MC68K& c) {
         c.SR = uint16_t((c.SR & ~mc68k_sr::NZVC) | mc68k_sr::Z);
-        c.PC += ext;
+        return 0;
     }
 };
 
@@ -22,10 +16,10 @@ struct Clr {
 struct Ext {
     template <Size S> static void run(MC68K& c, uint32_t op) {
         if (tracing(c)) [[unlikely]] trace(c, op);
-        unsigned r = lo_reg(op);
         constexpr Size from = S == Size::Long ? Size::Word : Size::Byte;
-        c.D[r] = (c.D[r] & ~mask(S)) | (sext(from, c.D[r]) & mask(S));
-        flags_nz<S>(c, c.D[r]);
+        uint32_t& d = c.D[lo_reg(op)];
+        d = (d & ~mask(S)) | (sext(from, d) & mask(S));
+        flags_nz<S>(c, d);
         c.PC += 2;
     }
 };
@@ -33,9 +27,9 @@ struct Ext {
 struct Swap {
     static void run(MC68K& c, uint32_t op) {
         if (tracing(c)) [[unlikely]] trace(c, op);
-        unsigned r = lo_reg(op);
-        c.D[r] = c.D[r] << 16 | c.D[r] >> 16;
-        flags_nz<Size::Long>(c, c.D[r]);
+        uint32_t& d = c.D[lo_reg(op)];
+        d = d << 16 | d >> 16;
+        flags_nz<Size::Long>(c, d);
         c.PC += 2;
     }
 };
@@ -45,33 +39,27 @@ struct Swap {
 template <Exg K> struct Exchange {
     static void run(MC68K& c, uint32_t op) {
         if (tracing(c)) [[unlikely]] trace(c, op);
-        unsigned y = lo_reg(op), x = hi_reg(op);
+        const unsigned y = lo_reg(op), x = hi_reg(op);
         uint32_t& a = K == Exg::AddrAddr ? c.A[x] : c.D[x];
         uint32_t& b = K == Exg::DataData ? c.D[y] : c.A[y];
-        uint32_t t = a;
+        const uint32_t t = a;
         a = b;
         b = t;
         c.PC += 2;
     }
 };
 
-struct Lea {
-    template <Ea M> static void run(MC68K& c, uint32_t op) {
-        if (tracing(c)) [[unlikely]] trace(c, op);
-        unsigned r = lo_reg(op), n = hi_reg(op);
-        unsigned ext = 2;
-        c.A[n] = ea_address<M, Size::Long>(c, r, ext);
+struct LoadAddress {  // LEA
+    static constexpr Size SIZE = Size::Long;
+    static void apply(MC68K& c, uint32_t op, uint32_t a, unsigned ext) {
+        c.A[hi_reg(op)] = a;
         c.PC += ext;
     }
 };
 
-// PEA: the address is formed from the registers before the push.
-struct Pea {
-    template <Ea M> static void run(MC68K& c, uint32_t op) {
-        if (tracing(c)) [[unlikely]] trace(c, op);
-        unsigned r = lo_reg(op);
-        unsigned ext = 2;
-        uint32_t a = ea_address<M, Size::Long>(c, r, ext);
+struct PushAddress {  // PEA: the address is formed from the registers before the push
+    static constexpr Size SIZE = Size::Long;
+    static void apply(MC68K& c, uint32_t, uint32_t a, unsigned ext) {
         push32(c, a);
         c.PC += ext;
     }
@@ -80,11 +68,10 @@ struct Pea {
 // MOVEP: every second byte from d16(Ay), the most significant first.
 template <Transfer T> struct Movep {
     template <Size S> static void run(MC68K& c, uint32_t op) {
-        unsigned y = lo_reg(op), x = hi_reg(op);
-        uint32_t disp = rd16(c.PC + 2);
+        const uint32_t disp = rd16(c.PC + 2);
         if (tracing(c)) [[unlikely]] trace(c, op, disp);
-        uint32_t a = c.A[y] + sext(Size::Word, disp);
-        uint32_t& d = c.D[x];
+        const uint32_t a = c.A[lo_reg(op)] + sext(Size::Word, disp);
+        uint32_t& d = c.D[hi_reg(op)];
         constexpr unsigned n = bytes(S);
         if constexpr (T == Transfer::ToRegisters) {
             uint32_t v = 0;
@@ -98,17 +85,17 @@ template <Transfer T> struct Movep {
 };
 
 constexpr Form FORMS[] = {
-//   encoding                    mnemonic size flags   modes           operands                      handler
-    {enc("0100 0010 ssmm mmmm"), "CLR",  BWL,  SUFFIX, DATA_ALTERABLE, 0, {Arg::Ea},                 by_size_ea<Clr>},
-    {enc("0100 1000 1s00 0rrr"), "EXT",  WL6,  SUFFIX, 0,              0, {Arg::DnLo},               by_size<Ext>},
-    {enc("0100 1000 0100 0rrr"), "SWAP", WORD, 0,      0,              0, {Arg::DnLo},               one<Swap>},
-    {enc("1100 xxx1 0100 0yyy"), "EXG",  LONG, 0,      0,              0, {Arg::DnLo, Arg::Dn},      one<Exchange<Exg::DataData>>},
-    {enc("1100 xxx1 0100 1yyy"), "EXG",  LONG, 0,      0,              0, {Arg::AnLo, Arg::An},      one<Exchange<Exg::AddrAddr>>},
-    {enc("1100 xxx1 1000 1yyy"), "EXG",  LONG, 0,      0,              0, {Arg::AnLo, Arg::Dn},      one<Exchange<Exg::DataAddr>>},
-    {enc("0100 rrr1 11mm mmmm"), "LEA",  LONG, 0,      CONTROL,        0, {Arg::Ea, Arg::An},        by_ea<Lea>},
-    {enc("0100 1000 01mm mmmm"), "PEA",  LONG, 0,      CONTROL,        0, {Arg::Ea},                 by_ea<Pea>},
-    {enc("0000 xxx1 0s00 1yyy"), "MOVEP", WL6, SUFFIX, 0,              0, {Arg::DispAnLo, Arg::Dn},  by_size<Movep<Transfer::ToRegisters>>},
-    {enc("0000 xxx1 1s00 1yyy"), "MOVEP", WL6, SUFFIX, 0,              0, {Arg::Dn, Arg::DispAnLo},  by_size<Movep<Transfer::ToMemory>>},
+//   encoding                    mnemonic  size flags   modes           operands                     handler
+    {enc("0100 0010 ssmm mmmm"), "CLR",   BWL,  SUFFIX, DATA_ALTERABLE, 0, {Arg::Ea},                by_size_ea<Modify<Clear>>},
+    {enc("0100 1000 1s00 0rrr"), "EXT",   WL6,  SUFFIX, 0,              0, {Arg::DnLo},              by_size<Ext>},
+    {enc("0100 1000 0100 0rrr"), "SWAP",  WORD, 0,      0,              0, {Arg::DnLo},              one<Swap>},
+    {enc("1100 xxx1 0100 0yyy"), "EXG",   LONG, 0,      0,              0, {Arg::DnLo, Arg::Dn},     one<Exchange<Exg::DataData>>},
+    {enc("1100 xxx1 0100 1yyy"), "EXG",   LONG, 0,      0,              0, {Arg::AnLo, Arg::An},     one<Exchange<Exg::AddrAddr>>},
+    {enc("1100 xxx1 1000 1yyy"), "EXG",   LONG, 0,      0,              0, {Arg::AnLo, Arg::Dn},     one<Exchange<Exg::DataAddr>>},
+    {enc("0100 rrr1 11mm mmmm"), "LEA",   LONG, 0,      CONTROL,        0, {Arg::Ea, Arg::An},       by_ea<Address<LoadAddress>>},
+    {enc("0100 1000 01mm mmmm"), "PEA",   LONG, 0,      CONTROL,        0, {Arg::Ea},                by_ea<Address<PushAddress>>},
+    {enc("0000 xxx1 0s00 1yyy"), "MOVEP", WL6,  SUFFIX, 0,              0, {Arg::DispAnLo, Arg::Dn}, by_size<Movep<Transfer::ToRegisters>>},
+    {enc("0000 xxx1 1s00 1yyy"), "MOVEP", WL6,  SUFFIX, 0,              0, {Arg::Dn, Arg::DispAnLo}, by_size<Movep<Transfer::ToMemory>>},
 };
 constexpr auto BOOK = make_book<FORMS>();
 

@@ -6,13 +6,13 @@
 namespace mc68k {
 namespace {
 
-struct ToMemory {
+template <Transfer T> struct Movem {
     template <Size S, Ea M> static void run(MC68K& c, uint32_t op) {
         if (tracing(c)) [[unlikely]] trace(c, op);
-        unsigned r = lo_reg(op);
-        uint32_t mask = rd16(c.PC + 2);
+        const unsigned r = lo_reg(op);
+        const uint32_t mask = rd16(c.PC + 2);
         unsigned ext = 4;
-        if constexpr (M == Ea::PreDec) {
+        if constexpr (M == Ea::PreDec) {  // registers to memory, downwards
             uint32_t a = c.A[r];
             for (unsigned k = 0; k < 16; ++k) {
                 if (!(mask & (1u << k))) continue;
@@ -21,30 +21,15 @@ struct ToMemory {
             }
             c.A[r] = a;
         } else {
-            uint32_t a = ea_address<M, S>(c, r, ext);
+            uint32_t a = M == Ea::PostInc ? c.A[r] : ea_address<M, S>(c, r, ext);
             for (unsigned k = 0; k < 16; ++k) {
                 if (!(mask & (1u << k))) continue;
-                wr<S>(a, reg_by_number(c, k));
+                if constexpr (T == Transfer::ToMemory) wr<S>(a, reg_by_number(c, k));
+                else reg_by_number(c, k) = sext(S, rd<S>(a));
                 a += bytes(S);
             }
+            if constexpr (M == Ea::PostInc) c.A[r] = a;
         }
-        c.PC += ext;
-    }
-};
-
-struct ToRegisters {
-    template <Size S, Ea M> static void run(MC68K& c, uint32_t op) {
-        if (tracing(c)) [[unlikely]] trace(c, op);
-        unsigned r = lo_reg(op);
-        uint32_t mask = rd16(c.PC + 2);
-        unsigned ext = 4;
-        uint32_t a = M == Ea::PostInc ? c.A[r] : ea_address<M, S>(c, r, ext);
-        for (unsigned k = 0; k < 16; ++k) {
-            if (!(mask & (1u << k))) continue;
-            reg_by_number(c, k) = sext(S, rd<S>(a));
-            a += bytes(S);
-        }
-        if constexpr (M == Ea::PostInc) c.A[r] = a;
         c.PC += ext;
     }
 };
@@ -55,8 +40,8 @@ constexpr EaSet TO_REGISTERS = CONTROL | bit(Ea::PostInc);
 
 constexpr Form FORMS[] = {
 //   encoding                    mnemonic  size flags   modes         operands                  handler
-    {enc("0100 1000 1smm mmmm"), "MOVEM", WL6, SUFFIX, TO_MEMORY,    0, {Arg::RegList, Arg::Ea}, by_size_ea<ToMemory>},
-    {enc("0100 1100 1smm mmmm"), "MOVEM", WL6, SUFFIX, TO_REGISTERS, 0, {Arg::Ea, Arg::RegList}, by_size_ea<ToRegisters>},
+    {enc("0100 1000 1smm mmmm"), "MOVEM", WL6, SUFFIX, TO_MEMORY,    0, {Arg::RegList, Arg::Ea}, by_size_ea<Movem<Transfer::ToMemory>>},
+    {enc("0100 1100 1smm mmmm"), "MOVEM", WL6, SUFFIX, TO_REGISTERS, 0, {Arg::Ea, Arg::RegList}, by_size_ea<Movem<Transfer::ToRegisters>>},
 };
 constexpr auto BOOK = make_book<FORMS>();
 

@@ -1,7 +1,7 @@
 // Multiply, divide and bound check: MULU, MULS, DIVU, DIVS, CHK.
 #include <cstdint>
 
-#include "m68k/mc68k_core.h"
+#include "m68k/mc68k_bodies.h"
 #include "m68k/mc68k_decode.h"
 
 namespace mc68k {
@@ -9,52 +9,45 @@ namespace {
 
 namespace sr = mc68k_sr;
 
-// The word source of these instructions, and the data register of bits 11-9.
-template <Ea M> inline uint32_t source(MC68K& c, uint32_t op, unsigned& ext) {
-    if (tracing(c)) [[unlikely]] trace(c, op);
-    ext = 2;
-    return read_src<M, Size::Word>(c, lo_reg(op), ext);
-}
+// A word source with the data register of bits 11-9.
+struct WordOperation {
+    static constexpr Size SIZE = Size::Word;
+    static constexpr bool PRIVILEGED = false;
+};
 
-template <Sign K> struct Mul {
-    template <Ea M> static void run(MC68K& c, uint32_t op) {
-        unsigned n = hi_reg(op), ext;
-        uint32_t s = source<M>(c, op, ext);
-        uint32_t p;
-        if constexpr (K == Sign::Signed) p = uint32_t(int32_t(int16_t(c.D[n])) * int32_t(int16_t(s)));
-        else p = (c.D[n] & 0xFFFF) * s;
-        c.D[n] = p;
-        flags_nz<Size::Long>(c, p);
-        c.PC += ext;
+template <Sign K> struct Multiply : WordOperation {
+    template <Size S> static void apply(MC68K& c, uint32_t op, uint32_t s) {
+        uint32_t& d = c.D[hi_reg(op)];
+        if constexpr (K == Sign::Signed) d = uint32_t(int32_t(int16_t(d)) * int32_t(int16_t(s)));
+        else d = (d & 0xFFFF) * s;
+        flags_nz<Size::Long>(c, d);
     }
 };
 
 // DIVU/DIVS: a quotient that does not fit sets V and leaves Dn. A zero divisor leaves
-// Dn and SR as they are and only moves PC past the instruction.
-template <Sign K> struct Div {
-    template <Ea M> static void run(MC68K& c, uint32_t op) {
-        unsigned n = hi_reg(op), ext;
-        uint32_t s = source<M>(c, op, ext);
-        c.PC += ext;
+// Dn and SR as they are.
+template <Sign K> struct Divide : WordOperation {
+    template <Size S> static void apply(MC68K& c, uint32_t op, uint32_t s) {
         if (s == 0) return;
+        uint32_t& d = c.D[hi_reg(op)];
         c.SR &= uint16_t(~sr::NZVC);
         if constexpr (K == Sign::Signed) {
-            int64_t dividend = int32_t(c.D[n]), divisor = int16_t(s);
+            int64_t dividend = int32_t(d), divisor = int16_t(s);
             int64_t q = dividend / divisor, rem = dividend % divisor;
             if (q < -32768 || q > 32767) {
                 c.SR |= sr::V;
                 return;
             }
-            c.D[n] = (uint32_t(rem) & 0xFFFF) << 16 | (uint32_t(q) & 0xFFFF);
+            d = (uint32_t(rem) & 0xFFFF) << 16 | (uint32_t(q) & 0xFFFF);
             if (q == 0) c.SR |= sr::Z;
             if (q < 0) c.SR |= sr::N;
         } else {
-            uint32_t q = c.D[n] / s, rem = c.D[n] % s;
+            uint32_t q = d / s, rem = d % s;
             if (q > 0xFFFF) {
                 c.SR |= sr::V;
                 return;
             }
-            c.D[n] = rem << 16 | q;
+            d = rem << 16 | q;
             if (q == 0) c.SR |= sr::Z;
             if (q & 0x8000) c.SR |= sr::N;
         }
@@ -75,9 +68,9 @@ template <Ea M> inline void skip_src(MC68K& c, unsigned r, unsigned& ext) {
 struct Chk {
     template <Ea M> static void run(MC68K& c, uint32_t op) {
         if (tracing(c)) [[unlikely]] trace(c, op);
-        unsigned r = lo_reg(op), n = hi_reg(op);
+        const unsigned r = lo_reg(op);
         unsigned ext = 2;
-        int32_t v = int16_t(c.D[n]);
+        const int32_t v = int16_t(c.D[hi_reg(op)]);
         if (v < 0) {
             skip_src<M>(c, r, ext);
             c.SR |= sr::N;
@@ -85,7 +78,7 @@ struct Chk {
             c.i_chk();
             return;
         }
-        int32_t bound = int16_t(read_src<M, Size::Word>(c, r, ext));
+        const int32_t bound = int16_t(read_src<M, Size::Word>(c, r, ext));
         c.PC += ext;
         if (v > bound) {
             c.SR &= uint16_t(~sr::N);
@@ -96,10 +89,10 @@ struct Chk {
 
 constexpr Form FORMS[] = {
 //   encoding                    mnemonic size flags modes operands             handler
-    {enc("1100 rrr0 11mm mmmm"), "MULU", WORD, 0,    DATA, 0, {Arg::Ea, Arg::Dn}, by_ea<Mul<Sign::Unsigned>>},
-    {enc("1100 rrr1 11mm mmmm"), "MULS", WORD, 0,    DATA, 0, {Arg::Ea, Arg::Dn}, by_ea<Mul<Sign::Signed>>},
-    {enc("1000 rrr0 11mm mmmm"), "DIVU", WORD, 0,    DATA, 0, {Arg::Ea, Arg::Dn}, by_ea<Div<Sign::Unsigned>>},
-    {enc("1000 rrr1 11mm mmmm"), "DIVS", WORD, 0,    DATA, 0, {Arg::Ea, Arg::Dn}, by_ea<Div<Sign::Signed>>},
+    {enc("1100 rrr0 11mm mmmm"), "MULU", WORD, 0,    DATA, 0, {Arg::Ea, Arg::Dn}, by_ea<Use<Multiply<Sign::Unsigned>>>},
+    {enc("1100 rrr1 11mm mmmm"), "MULS", WORD, 0,    DATA, 0, {Arg::Ea, Arg::Dn}, by_ea<Use<Multiply<Sign::Signed>>>},
+    {enc("1000 rrr0 11mm mmmm"), "DIVU", WORD, 0,    DATA, 0, {Arg::Ea, Arg::Dn}, by_ea<Use<Divide<Sign::Unsigned>>>},
+    {enc("1000 rrr1 11mm mmmm"), "DIVS", WORD, 0,    DATA, 0, {Arg::Ea, Arg::Dn}, by_ea<Use<Divide<Sign::Signed>>>},
     {enc("0100 rrr1 10mm mmmm"), "CHK",  WORD, 0,    DATA, 0, {Arg::Ea, Arg::Dn}, by_ea<Chk>},
 };
 constexpr auto BOOK = make_book<FORMS>();

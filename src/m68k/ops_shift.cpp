@@ -1,6 +1,6 @@
 // Shifts and rotates: ASL, ASR, LSL, LSR, ROL, ROR, ROXL, ROXR on registers (count 1-8
 // or a register count 0-63) and on memory words (one bit).
-#include "m68k/mc68k_core.h"
+#include "m68k/mc68k_bodies.h"
 #include "m68k/mc68k_decode.h"
 
 namespace mc68k {
@@ -48,7 +48,7 @@ template <Shift T, Dir D, CountFrom K> struct ShiftRegister {
     template <Size S> static void run(MC68K& c, uint32_t op) {
         if (tracing(c)) [[unlikely]] trace(c, op);
         unsigned r = lo_reg(op), k = hi_reg(op);
-        unsigned count = K == CountFrom::Register ? (c.D[k] & 63) : (k ? k : 8);
+        unsigned count = K == CountFrom::Register ? (c.D[k] & 63) : quick(op);
         uint32_t v = shift<T, D, S>(c, c.D[r] & mask(S), count);
         c.D[r] = (c.D[r] & ~mask(S)) | v;
         c.PC += 2;
@@ -57,15 +57,8 @@ template <Shift T, Dir D, CountFrom K> struct ShiftRegister {
 
 // Memory form: one bit of a word.
 template <Shift T, Dir D> struct ShiftMemory {
-    template <Ea M> static void run(MC68K& c, uint32_t op) {
-        if (tracing(c)) [[unlikely]] trace(c, op);
-        unsigned r = lo_reg(op);
-        unsigned ext = 2;
-        uint32_t a = dst_address<M, Size::Word>(c, r, ext);
-        uint32_t v = shift<T, D, Size::Word>(c, dst_read<M, Size::Word>(c, r, a), 1);
-        dst_write<M, Size::Word>(c, r, a, v);
-        c.PC += ext;
-    }
+    static constexpr Size SIZE = Size::Word;
+    template <Size S> static uint32_t apply(MC68K& c, uint32_t v) { return shift<T, D, S>(c, v, 1); }
 };
 
 constexpr Shift AS = Shift::As, LS = Shift::Ls, ROX = Shift::Rox, RO = Shift::Ro;
@@ -91,14 +84,14 @@ constexpr Form FORMS[] = {
     {enc("1110 ddd1 ss11 0rrr"), "ROXL", BWL,  SUFFIX, 0,                0, {Arg::Dn, Arg::DnLo},    by_size<ShiftRegister<ROX, L, DN>>},
     {enc("1110 ddd0 ss11 1rrr"), "ROR",  BWL,  SUFFIX, 0,                0, {Arg::Dn, Arg::DnLo},    by_size<ShiftRegister<RO, R, DN>>},
     {enc("1110 ddd1 ss11 1rrr"), "ROL",  BWL,  SUFFIX, 0,                0, {Arg::Dn, Arg::DnLo},    by_size<ShiftRegister<RO, L, DN>>},
-    {enc("1110 0000 11mm mmmm"), "ASR",  WORD, SUFFIX, MEMORY_ALTERABLE, 0, {Arg::Ea},               by_ea<ShiftMemory<AS, R>>},
-    {enc("1110 0001 11mm mmmm"), "ASL",  WORD, SUFFIX, MEMORY_ALTERABLE, 0, {Arg::Ea},               by_ea<ShiftMemory<AS, L>>},
-    {enc("1110 0010 11mm mmmm"), "LSR",  WORD, SUFFIX, MEMORY_ALTERABLE, 0, {Arg::Ea},               by_ea<ShiftMemory<LS, R>>},
-    {enc("1110 0011 11mm mmmm"), "LSL",  WORD, SUFFIX, MEMORY_ALTERABLE, 0, {Arg::Ea},               by_ea<ShiftMemory<LS, L>>},
-    {enc("1110 0100 11mm mmmm"), "ROXR", WORD, SUFFIX, MEMORY_ALTERABLE, 0, {Arg::Ea},               by_ea<ShiftMemory<ROX, R>>},
-    {enc("1110 0101 11mm mmmm"), "ROXL", WORD, SUFFIX, MEMORY_ALTERABLE, 0, {Arg::Ea},               by_ea<ShiftMemory<ROX, L>>},
-    {enc("1110 0110 11mm mmmm"), "ROR",  WORD, SUFFIX, MEMORY_ALTERABLE, 0, {Arg::Ea},               by_ea<ShiftMemory<RO, R>>},
-    {enc("1110 0111 11mm mmmm"), "ROL",  WORD, SUFFIX, MEMORY_ALTERABLE, 0, {Arg::Ea},               by_ea<ShiftMemory<RO, L>>},
+    {enc("1110 0000 11mm mmmm"), "ASR",  WORD, SUFFIX, MEMORY_ALTERABLE, 0, {Arg::Ea},               by_ea<Modify<ShiftMemory<AS, R>>>},
+    {enc("1110 0001 11mm mmmm"), "ASL",  WORD, SUFFIX, MEMORY_ALTERABLE, 0, {Arg::Ea},               by_ea<Modify<ShiftMemory<AS, L>>>},
+    {enc("1110 0010 11mm mmmm"), "LSR",  WORD, SUFFIX, MEMORY_ALTERABLE, 0, {Arg::Ea},               by_ea<Modify<ShiftMemory<LS, R>>>},
+    {enc("1110 0011 11mm mmmm"), "LSL",  WORD, SUFFIX, MEMORY_ALTERABLE, 0, {Arg::Ea},               by_ea<Modify<ShiftMemory<LS, L>>>},
+    {enc("1110 0100 11mm mmmm"), "ROXR", WORD, SUFFIX, MEMORY_ALTERABLE, 0, {Arg::Ea},               by_ea<Modify<ShiftMemory<ROX, R>>>},
+    {enc("1110 0101 11mm mmmm"), "ROXL", WORD, SUFFIX, MEMORY_ALTERABLE, 0, {Arg::Ea},               by_ea<Modify<ShiftMemory<ROX, L>>>},
+    {enc("1110 0110 11mm mmmm"), "ROR",  WORD, SUFFIX, MEMORY_ALTERABLE, 0, {Arg::Ea},               by_ea<Modify<ShiftMemory<RO, R>>>},
+    {enc("1110 0111 11mm mmmm"), "ROL",  WORD, SUFFIX, MEMORY_ALTERABLE, 0, {Arg::Ea},               by_ea<Modify<ShiftMemory<RO, L>>>},
 };
 constexpr auto BOOK = make_book<FORMS>();
 

@@ -1,7 +1,7 @@
 // Privileged and exception instructions: TRAP, TRAPV, RTE, RESET, STOP, NOP, MOVE USP
 // and the status-register moves. A privileged instruction in user state prints its
 // user-state line whatever the trace switch says and takes the privilege violation.
-#include "m68k/mc68k_core.h"
+#include "m68k/mc68k_bodies.h"
 #include "m68k/mc68k_decode.h"
 
 namespace mc68k {
@@ -71,39 +71,24 @@ template <Transfer T> struct MoveUsp {  // ToRegisters: MOVE USP,An
     }
 };
 
-struct FromSr {
-    template <Ea M> static void run(MC68K& c, uint32_t op) {
-        if (tracing(c)) [[unlikely]] trace(c, op);
-        unsigned r = lo_reg(op);
-        unsigned ext = 2;
-        uint32_t a = dst_address<M, Size::Word>(c, r, ext);
-        dst_write<M, Size::Word>(c, r, a, c.SR);
-        c.PC += ext;
-    }
+struct FromSr {  // MOVE SR,<ea>
+    static constexpr Size SIZE = Size::Word;
+    template <Size S> static uint32_t value(MC68K& c) { return c.SR; }
 };
 
-struct ToCcr {
-    template <Ea M> static void run(MC68K& c, uint32_t op) {
-        if (tracing(c)) [[unlikely]] trace(c, op);
-        unsigned r = lo_reg(op);
-        unsigned ext = 2;
-        uint32_t v = read_src<M, Size::Word>(c, r, ext);
+struct ToCcr {  // MOVE <ea>,CCR
+    static constexpr Size SIZE = Size::Word;
+    static constexpr bool PRIVILEGED = false;
+    template <Size S> static void apply(MC68K& c, uint32_t, uint32_t v) {
         c.SR = uint16_t((c.SR & ~mc68k_sr::CCR) | (v & mc68k_sr::CCR));
-        c.PC += ext;
     }
 };
 
 // MOVE <ea>,SR: a (A7)+ source is read and A7 raised before the stack switch.
 struct ToSr {
-    template <Ea M> static void run(MC68K& c, uint32_t op) {
-        unsigned r = lo_reg(op);
-        if (privilege_violation(c, op)) return;
-        if (tracing(c)) [[unlikely]] trace(c, op);
-        unsigned ext = 2;
-        uint32_t v = read_src<M, Size::Word>(c, r, ext);
-        c.set_sr(uint16_t(v));
-        c.PC += ext;
-    }
+    static constexpr Size SIZE = Size::Word;
+    static constexpr bool PRIVILEGED = true;
+    template <Size S> static void apply(MC68K& c, uint32_t, uint32_t v) { c.set_sr(uint16_t(v)); }
 };
 
 constexpr uint8_t PRIV = PRIVILEGED;
@@ -118,9 +103,9 @@ constexpr Form FORMS[] = {
     {enc("0100 1110 0111 0001"), "NOP",   WORD, 0,    0,              0, {},                   one<Nop>},
     {enc("0100 1110 0110 0rrr"), "MOVE",  LONG, PRIV, 0,              0, {Arg::AnLo, Arg::Usp}, one<MoveUsp<Transfer::ToMemory>>},
     {enc("0100 1110 0110 1rrr"), "MOVE",  LONG, PRIV, 0,              0, {Arg::Usp, Arg::AnLo}, one<MoveUsp<Transfer::ToRegisters>>},
-    {enc("0100 0000 11mm mmmm"), "MOVE",  WORD, 0,    DATA_ALTERABLE, 0, {Arg::Sr, Arg::Ea},   by_ea<FromSr>},
-    {enc("0100 0100 11mm mmmm"), "MOVE",  WORD, 0,    DATA,           0, {Arg::Ea, Arg::Ccr},  by_ea<ToCcr>},
-    {enc("0100 0110 11mm mmmm"), "MOVE",  WORD, PRIV, DATA,           0, {Arg::Ea, Arg::Sr},   by_ea<ToSr>},
+    {enc("0100 0000 11mm mmmm"), "MOVE",  WORD, 0,    DATA_ALTERABLE, 0, {Arg::Sr, Arg::Ea},   by_ea<Modify<FromSr>>},
+    {enc("0100 0100 11mm mmmm"), "MOVE",  WORD, 0,    DATA,           0, {Arg::Ea, Arg::Ccr},  by_ea<Use<ToCcr>>},
+    {enc("0100 0110 11mm mmmm"), "MOVE",  WORD, PRIV, DATA,           0, {Arg::Ea, Arg::Sr},   by_ea<Use<ToSr>>},
 };
 constexpr auto BOOK = make_book<FORMS>();
 
