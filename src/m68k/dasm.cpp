@@ -3,16 +3,15 @@
 // address). The word handed over picks the form from the interpreter's decode table;
 // every word, byte and long that the line shows is read through the bus with CPU
 // number 3, the column first; the registers and PC of the 68000 play no part.
-#include "bus/memory.h"
 #include "host/console.h"
-#include "m68k/mc68k.h"
+#include "m68k/mc68k_core.h"
 #include "m68k/mc68k_line.h"
 
 namespace mc68k {
 
 namespace {
 
-constexpr int CN = 3;  // the listing reads as the 68000
+constexpr int CN = CPU_NUMBER;  // the listing reads as the 68000
 
 struct ListingReader {
     static constexpr bool LISTING = true;

@@ -1,7 +1,7 @@
 // Inside the 68000 interpreter: the bus window with its inline fast path into sound
 // RAM, the addressing modes as templates, the condition-code helpers, the trace entry
 // points (all cold) and the handler tables that a form picks from. Included by the
-// instruction-family files only.
+// instruction-family files, the trace and the lister.
 #pragma once
 #include <array>
 #include <cstdint>

@@ -30,11 +30,6 @@ bool size_of(const Form& f, uint16_t op, Size& out) {
         break;
     }
     case SizeField::Bit6: out = op & 0x0040 ? Size::Long : Size::Word; break;
-    case SizeField::Move: {
-        static constexpr Size by_field[4] = {Size::Byte, Size::Byte, Size::Long, Size::Word};  // 01 .B, 10 .L, 11 .W
-        out = by_field[op >> 12 & 3];
-        break;
-    }
     }
     return f.sizes.taken >> unsigned(out) & 1;
 }
@@ -44,7 +39,6 @@ bool size_of(const Form& f, uint16_t op, Size& out) {
 bool decode_with(const Form& f, uint16_t op, Decoded& out) {
     if ((op & f.code.mask) != f.code.match) return false;
     out = Decoded{};
-    out.op = op;
     if (!size_of(f, op, out.size)) return false;
     if (f.modes) {
         out.ea = src_ea(op);

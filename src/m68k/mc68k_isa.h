@@ -83,7 +83,6 @@ enum class CountFrom : uint8_t { Opcode, Register };  // shift count: bits 11-9,
 enum class Sign : uint8_t { Unsigned, Signed };       // MULU/MULS, DIVU/DIVS
 enum class Exg : uint8_t { DataData, AddrAddr, DataAddr };
 enum class Transfer : uint8_t { ToRegisters, ToMemory };  // MOVEM, MOVEP
-enum class Privileged : uint8_t { No, Yes };
 
 // ---- forms ------------------------------------------------------------------------------
 
@@ -91,7 +90,6 @@ using Handler = void (*)(MC68K&, uint32_t op);
 
 // The fields of one opcode word as its form reads them.
 struct Decoded {
-    uint16_t op = 0;
     Size size = Size::Byte;
     Ea ea = Ea::Dn;      // the operand of bits 5-0
     Ea dst = Ea::Dn;     // MOVE's destination
@@ -115,7 +113,7 @@ constexpr Encoding enc(const char* bits) {
 }
 
 // Where a form finds its size, and which sizes it takes (a bit per Size).
-enum class SizeField : uint8_t { Fixed, Bits76, Bit6, Move };
+enum class SizeField : uint8_t { Fixed, Bits76, Bit6 };
 struct Sizes {
     SizeField field;
     uint8_t taken;
