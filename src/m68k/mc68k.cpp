@@ -100,7 +100,7 @@ uint8_t MC68K::interrupt() {
 
 void MC68K::take_nmi() {
     if (vsr_snap & vsr::DEVICE_TRACE) con.print("Non Maskable Interrupt\n");
-    exception(vector::NMI, PC);
+    exception(vectors::NMI, PC);
     SR |= sr::IMASK;
     ISR1.fetch_and(~mc68k_isr1::NMI);
     ICR = IDS;
@@ -223,7 +223,7 @@ void mc68k::illegal(MC68K& c, uint32_t) { gic(c, c.vsr_snap & vsr::DISP_CODE); }
 
 void MC68K::i_chk() {
     if (VSR.load() & vsr::DISP_CODE) con.print("CHK interrupt\n");
-    exception(vector::CHK, PC);
+    exception(vectors::CHK, PC);
 }
 
 void MC68K::take_monitor_entries() {

@@ -218,9 +218,9 @@ inline bool supervisor(const MC68K& c) { return c.SR & mc68k_sr::S; }
 
 // ---- exceptions and stack ------------------------------------------------------------
 
-namespace vector {
+namespace vectors {
 constexpr unsigned CHK = 6, TRAPV = 7, PRIVILEGE = 8, NMI = 11, TRAP = 32;
-}  // namespace vector
+}  // namespace vectors
 
 inline void push32(MC68K& c, uint32_t v) {
     c.A[7] -= 4;
@@ -250,13 +250,13 @@ inline bool tracing(const MC68K& c) { return c.vsr_snap & vsr::DISP_CODE; }
 inline bool privilege_violation(MC68K& c, uint32_t op) {
     if (supervisor(c)) [[likely]] return false;
     trace_user(c, op);
-    c.exception(vector::PRIVILEGE, c.PC);
+    c.exception(vectors::PRIVILEGE, c.PC);
     return true;
 }
 inline bool privilege_violation(MC68K& c, uint32_t op, uint32_t first_ext) {
     if (supervisor(c)) [[likely]] return false;
     trace_user(c, op, first_ext);
-    c.exception(vector::PRIVILEGE, c.PC);
+    c.exception(vectors::PRIVILEGE, c.PC);
     return true;
 }
 

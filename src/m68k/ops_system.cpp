@@ -10,14 +10,14 @@ namespace {
 struct Trap {
     static void run(MC68K& c, uint32_t op) {
         if (tracing(c)) [[unlikely]] trace(c, op);
-        c.exception(vector::TRAP + (op & 15), c.PC + 2);
+        c.exception(vectors::TRAP + (op & 15), c.PC + 2);
     }
 };
 
 struct Trapv {
     static void run(MC68K& c, uint32_t op) {
         if (tracing(c)) [[unlikely]] trace(c, op);
-        if (c.SR & mc68k_sr::V) c.exception(vector::TRAPV, c.PC + 2);
+        if (c.SR & mc68k_sr::V) c.exception(vectors::TRAPV, c.PC + 2);
         else c.PC += 2;
     }
 };
