@@ -31,7 +31,7 @@ void BM_M68kLoop(benchmark::State& state) {
         state.SkipWithError("m68k_bench.bin not built");
         return;
     }
-    m68k.VSR = 0x0210;  // the defaults: NMI acceptance and breakpoints on, no traces
+    m68k.VSR = MC68K::VSR_DEFAULT;  // NMI acceptance and breakpoints on, no traces
     const uint32_t steps = 1000000;
     for (auto _ : state) {
         m68k.TTC = steps;

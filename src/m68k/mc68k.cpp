@@ -8,8 +8,10 @@
 #include "host/profile.h"
 #include "host/threads.h"
 #include "m68k/mc68k_core.h"
+#include "m68k/mc68k_decode.h"
 
-using namespace m68k_core;
+using namespace mc68k;
+namespace sr = mc68k_sr;
 
 MC68K m68k;
 
@@ -30,9 +32,9 @@ void MC68K::init() {
     vsr_snap = 0;
     reset_pending.store(false);
 
-    VSR.store(0x0210);
+    VSR.store(VSR_DEFAULT);
     IDS = profile_get_int("system", "interrupt_delay_step", 256, szInifilePath);
-    SR |= 0x2000;
+    SR |= sr::S;
     i_rst();
 }
 
@@ -50,11 +52,11 @@ void MC68K::i_rst() {
 }
 
 void MC68K::take_reset() {
-    if (VSR.load() & 0x20) con.print("MC68K Reset\n");
-    VSR.fetch_and(uint16_t(~0x4000));
-    PC = mem.read4ba(3, 0x05A00004);
-    A[7] = mem.read4ba(3, 0x05A00000);
-    VSR.fetch_or(0x4000);
+    if (VSR.load() & vsr::DISP_CODE) con.print("MC68K Reset\n");
+    VSR.fetch_and(uint16_t(~vsr::CPU_ACTIVE));
+    PC = mem.read4ba(CPU_NUMBER, bus_address(4));
+    A[7] = mem.read4ba(CPU_NUMBER, bus_address(0));
+    VSR.fetch_or(vsr::CPU_ACTIVE);
 }
 
 // ---- one instruction -------------------------------------------------------------------
@@ -73,11 +75,12 @@ namespace {
 inline void MC68K::decode_step(uint16_t code) {
     if (ICR != 0) [[unlikely]] {
         --ICR;
-    } else if ((vsr_snap & 0x10) && (ISR1.load(std::memory_order_relaxed) & 1)) [[unlikely]] {
+    } else if ((vsr_snap & vsr::INTERRUPT_ACCEPT) && (ISR1.load(std::memory_order_relaxed) & mc68k_isr1::NMI))
+        [[unlikely]] {
         take_nmi();
         return;
     }
-    if (vsr_snap & 0x20) [[unlikely]] trace_prefix(*this);
+    if (vsr_snap & vsr::DISP_CODE) [[unlikely]] trace_prefix(*this);
     handlers[decode_ids[code]](*this, code);
 }
 
@@ -89,17 +92,17 @@ uint8_t MC68K::interrupt() {
         --ICR;
         return 0;
     }
-    if (!(vsr_snap & 0x10)) return 0;
-    if (!(ISR1.load(std::memory_order_relaxed) & 1)) return 0;
+    if (!(vsr_snap & vsr::INTERRUPT_ACCEPT)) return 0;
+    if (!(ISR1.load(std::memory_order_relaxed) & mc68k_isr1::NMI)) return 0;
     take_nmi();
     return 0xFF;
 }
 
 void MC68K::take_nmi() {
-    if (vsr_snap & 0x80) con.print("Non Maskable Interrupt\n");
-    exception(11, PC);
-    SR |= 0x0700;
-    ISR1.fetch_and(~1u);
+    if (vsr_snap & vsr::DEVICE_TRACE) con.print("Non Maskable Interrupt\n");
+    exception(vectors::NMI, PC);
+    SR |= sr::IMASK;
+    ISR1.fetch_and(~mc68k_isr1::NMI);
     ICR = IDS;
 }
 
@@ -110,7 +113,7 @@ void MC68K::main_loop() {
     loop_alive.store(true);
     while (!stop_requested(ROLE_MC68K)) {
         if (reset_pending.exchange(false)) take_reset();
-        if (!(VSR.load() & 0x4000)) {
+        if (!(VSR.load() & vsr::CPU_ACTIVE)) {
             thread_pause(ROLE_MC68K, 100);
             continue;
         }
@@ -149,12 +152,12 @@ bool MC68K::run() {
             take_reset();
         }
         uint16_t vsr = VSR.load(std::memory_order_relaxed);
-        if (vsr & 0x0200) {
+        if (vsr & vsr::BREAK_POINT) {
             uint32_t b0 = BPL[0].load(std::memory_order_relaxed), b1 = BPL[1].load(std::memory_order_relaxed);
             if ((b0 && PC == b0) || (b1 && PC == b1)) {
                 const uint32_t at = PC;  // the registers are the monitor's once the switch is clear
                 TTC.store(0);
-                VSR.fetch_and(uint16_t(~0x4000));
+                VSR.fetch_and(uint16_t(~vsr::CPU_ACTIVE));
                 con.print("M68K>Break=%08X\n", at);
                 return true;
             }
@@ -163,14 +166,14 @@ bool MC68K::run() {
             take_monitor_entries();
         vsr_snap = vsr;
         decode_step(rd16(PC));
-        if (vsr & 0x0100) [[unlikely]] stat();
+        if (vsr & vsr::DISP_REGISTERS) [[unlikely]] stat();
         // A count written during the step (i_gic, the monitor) replaces ours.
         uint32_t now = TTC.load(std::memory_order_relaxed);
         if (now != published) take(published = now);
         local -= down;
         if (++since == 64 || local == 0) publish();
     }
-    VSR.fetch_and(uint16_t(~0x4000));
+    VSR.fetch_and(uint16_t(~vsr::CPU_ACTIVE));
     return true;
 }
 
@@ -178,22 +181,22 @@ bool MC68K::run() {
 
 void MC68K::exception(unsigned vector, uint32_t return_address) {
     uint16_t old = SR;
-    if (!(SR & 0x2000)) {
+    if (!(SR & sr::S)) {
         USP = A[7];
         A[7] = SSP;
     }
     push32(*this, return_address);
     A[7] -= 2;
-    wr16(A[7], old);
-    SR |= 0x2000;
+    wr<Size::Word>(A[7], old);
+    SR |= sr::S;
     PC = rd32(4 * vector);
 }
 
 void MC68K::set_sr(uint16_t value) {
     TSR = SR;
     SR = value;
-    if ((TSR ^ SR) & 0x2000) {
-        if (SR & 0x2000) {
+    if ((TSR ^ SR) & sr::S) {
+        if (SR & sr::S) {
             USP = A[7];
             A[7] = SSP;
         } else {
@@ -206,7 +209,7 @@ void MC68K::set_sr(uint16_t value) {
 namespace {
 void gic(MC68K& c, bool trace) {
     if (trace) {
-        con.print("%04X                     ", unsigned(mem.read2ba(3, (c.PC & 0x1FFFFF) + 0x05A00000)));
+        con.print("%04X                     ", unsigned(mem.read2ba(CPU_NUMBER, bus_address(c.PC))));
         con.print("General Invalid Code\n");
     }
     c.TTC.store(1);
@@ -214,13 +217,13 @@ void gic(MC68K& c, bool trace) {
 }
 }  // namespace
 
-void MC68K::i_gic() { gic(*this, VSR.load() & 0x20); }
+void MC68K::i_gic() { gic(*this, VSR.load() & vsr::DISP_CODE); }
 
-void m68k_core::illegal(MC68K& c, uint32_t) { gic(c, c.vsr_snap & 0x20); }
+void mc68k::illegal(MC68K& c, uint32_t) { gic(c, c.vsr_snap & vsr::DISP_CODE); }
 
 void MC68K::i_chk() {
-    if (VSR.load() & 0x20) con.print("CHK interrupt\n");
-    exception(6, PC);
+    if (VSR.load() & vsr::DISP_CODE) con.print("CHK interrupt\n");
+    exception(vectors::CHK, PC);
 }
 
 void MC68K::take_monitor_entries() {
@@ -230,7 +233,7 @@ void MC68K::take_monitor_entries() {
 }
 
 void MC68K::i_ae() {
-    if (VSR.load() & 0x20) con.print("Cpu Address Error\n");
+    if (VSR.load() & vsr::DISP_CODE) con.print("Cpu Address Error\n");
 }
 
 // ---- register dump --------------------------------------------------------------------

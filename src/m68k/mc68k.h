@@ -7,6 +7,28 @@
 #include <cstdint>
 #include <thread>
 
+#include "bus/switch_word.h"
+
+// Status register SR: a plain word, every bit stored as written.
+namespace mc68k_sr {
+constexpr uint16_t C = 0x0001;      // carry
+constexpr uint16_t V = 0x0002;      // overflow
+constexpr uint16_t Z = 0x0004;      // zero
+constexpr uint16_t N = 0x0008;      // negative
+constexpr uint16_t X = 0x0010;      // extend
+constexpr uint16_t NZVC = N | Z | V | C;
+constexpr uint16_t XNZVC = X | NZVC;
+constexpr uint16_t CCR = 0x00FF;    // the byte the instructions on CCR write
+constexpr uint16_t IMASK = 0x0700;  // interrupt mask, bits 8-10
+constexpr uint16_t S = 0x2000;      // supervisor state
+constexpr uint16_t T = 0x8000;      // trace
+}  // namespace mc68k_sr
+
+// ISR1: the 68000's only request source, raised by the monitor.
+namespace mc68k_isr1 {
+constexpr uint32_t NMI = 0x1;
+}  // namespace mc68k_isr1
+
 class MC68K {
 public:
     uint32_t D[8] = {};   // data registers D0-D7
@@ -15,10 +37,11 @@ public:
     uint32_t SSP = 0;     // supervisor stack pointer while in user state
     uint32_t PC = 0;      // 68000 address of the next instruction
     uint16_t SR = 0;      // T 15, S 13, mask 10-8, X N Z V C 4-0; a plain word
-    // Switch word: 4 NMI acceptance, 5 instruction trace, 7 device-access trace,
-    // 8 register dump after each step, 9 breakpoints, 14 "CPU Active".
-    std::atomic<uint16_t> VSR{0x0210};
-    std::atomic<uint32_t> ISR1{0};  // bit 0: NMI request
+    // Switch word (vsr::): NMI acceptance, instruction trace, device-access trace,
+    // register dump after each step, breakpoints, "CPU Active".
+    static constexpr uint16_t VSR_DEFAULT = vsr::INTERRUPT_ACCEPT | vsr::BREAK_POINT;
+    std::atomic<uint16_t> VSR{VSR_DEFAULT};
+    std::atomic<uint32_t> ISR1{0};  // mc68k_isr1::NMI
     uint32_t ICR = 0;               // interrupt delay count
     uint32_t IDS = 0;               // its reload after an accepted NMI
     std::atomic<uint32_t> TTC{0};   // instructions still to run; TTC_FREE is never lowered

@@ -1,104 +1,311 @@
-// The 68000 mnemonic format table, shared by the instruction trace and the 68000
-// disassembler: printf rows, one per instruction, size and addressing mode, each
-// taking its operands in operand order. Registers print in decimal, every other value
-// in upper-case hexadecimal.
+// The 68000 mnemonic format table, made at compile time from the forms by its
+// construction rule: the mnemonic (with ".B", ".W" or ".L" where the form takes a
+// size), a blank, the operands in assembler order separated by ",", each written by the
+// piece of its addressing mode, and "\n". Registers print in decimal, every other value
+// in upper-case hexadecimal. The rows that depart from the rule stand in one small table
+// below, each marked with what the lister prints in its place.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
-namespace m68k_fmt {
+#include "m68k/mc68k_isa.h"
 
-// Addressing-mode index of every row array (mode 7 split by its register field).
-enum Ea {
-    EA_DN,    // Dn
-    EA_AN,    // An
-    EA_AI,    // (An)
-    EA_PI,    // (An)+
-    EA_PD,    // -(An)
-    EA_DI,    // d16(An)
-    EA_IX,    // d8(An,Xn)
-    EA_AW,    // abs.W
-    EA_AL,    // abs.L
-    EA_PCDI,  // d16(PC)
-    EA_PCIX,  // d8(PC,Xn)
-    EA_IMM,   // #imm
-    EA_COUNT
-};
+namespace mc68k {
 
-// Mode field (bits 5-3) and register field (bits 2-0) to the index above; -1 for the
-// mode-7 register values 5-7, which no instruction accepts.
-inline int ea_index(unsigned mode, unsigned reg) {
-    if (mode < 7) return int(mode);
-    return reg <= 4 ? int(7 + reg) : -1;
+// ---- the construction rule -------------------------------------------------------------
+
+constexpr const char* ea_piece(Ea m, Size s) {
+    switch (m) {
+    case Ea::Dn: return "D%d";
+    case Ea::An: return "A%d";
+    case Ea::Ind: return "(A%d)";
+    case Ea::PostInc: return "(A%d)+";
+    case Ea::PreDec: return "-(A%d)";
+    case Ea::Disp: return "$%04X(A%d)";
+    case Ea::Index: return "$%02X(A%d,X%d)";
+    case Ea::AbsW: return "$%04X";
+    case Ea::AbsL: return "$%08X";
+    case Ea::PcDisp: return "$%04X(PC)";
+    case Ea::PcIndex: return "$%02X(PC,X%d)";
+    case Ea::Imm: return s == Size::Byte ? "#$%02X" : s == Size::Word ? "#$%04X" : "#$%08X";
+    default: return "";
+    }
 }
 
-enum Size { SZ_B, SZ_W, SZ_L };
+constexpr char REGISTER_LIST = '\x01';  // where MOVEM's register pieces go
 
-// Forms with one effective-address operand that varies: ea_rows[form][size][ea],
-// nullptr where the form has no such mode. Unsized forms repeat one row in all three
-// sizes; memory shifts and MOVEM use the word (and long) entries.
-enum EaForm {
-    ADD_TO_D, ADD_TO_EA, ADDA, ADDI, ADDQ,
-    SUB_TO_D, SUB_TO_EA, SUBA, SUBI, SUBQ,
-    CMP, CMPA, CMPI, TST,
-    AND_TO_D, AND_TO_EA, OR_TO_D, OR_TO_EA, EOR, ANDI, ORI, EORI,
-    NOT, NEG, NEGX, CLR,
-    MULU, MULS, DIVU, DIVS, CHK,
-    LEA, PEA, JMP, JSR,
-    BTST_R, BCHG_R, BCLR_R, BSET_R,
-    BTST_I, BCHG_I, BCLR_I, BSET_I,
-    TAS,
-    MOVE_FROM_SR, MOVE_TO_CCR, MOVE_TO_SR,
-    ASR_M, ASL_M, LSR_M, LSL_M, ROXR_M, ROXL_M, ROR_M, ROL_M,  // memory shifts: ASR_M + 2 * type + dir
-    MOVEM_TAIL,  // register-to-memory tails (",(A%d)\n" ...)
-    MOVEM_HEAD,  // memory-to-register heads ("MOVEM.L (A%d)+," ...)
-    EA_FORM_COUNT
+constexpr const char* arg_piece(Arg a, Size s, Ea m, Ea dst) {
+    switch (a) {
+    case Arg::Ea: return ea_piece(m, s);
+    case Arg::DstEa: return ea_piece(dst, s);
+    case Arg::Dn: case Arg::DnLo: return "D%d";
+    case Arg::An: case Arg::AnLo: return "A%d";
+    case Arg::PreDecLo: case Arg::PreDecHi: return "-(A%d)";
+    case Arg::PostIncLo: case Arg::PostIncHi: return "(A%d)+";
+    case Arg::DispAnLo: return ea_piece(Ea::Disp, s);
+    case Arg::Imm: return ea_piece(Ea::Imm, s);
+    case Arg::Quick: case Arg::BitNumber: return "#$%1X";
+    case Arg::Count: return "#$%d";
+    case Arg::Vector: return "#%01X";
+    case Arg::Data: return ea_piece(Ea::Imm, Size::Byte);
+    case Arg::BranchByte: return "$%08X\t($%02X)";
+    case Arg::BranchWord: return "$%08X\t($%04X)";
+    case Arg::Target: return "$%08X";
+    case Arg::Disp: return ea_piece(Ea::Imm, Size::Word);
+    case Arg::RegList: return "\x01";
+    case Arg::Ccr: return "CCR";
+    case Arg::Sr: return "SR";
+    case Arg::Usp: return "USP";
+    default: return "";
+    }
+}
+
+constexpr unsigned ROW_CAPACITY = 64;
+
+struct Text {
+    char s[ROW_CAPACITY] = {};
+    unsigned n = 0;
+    constexpr void add(char c) { s[n++] = c; }
+    constexpr void add(const char* p) {
+        while (*p) add(*p++);
+    }
+    constexpr void add(const char* p, unsigned count) {
+        for (unsigned i = 0; i < count; ++i) add(p[i]);
+    }
+    constexpr bool starts_with(const char* p) const {
+        for (unsigned i = 0; p[i]; ++i)
+            if (i >= n || s[i] != p[i]) return false;
+        return true;
+    }
+    constexpr bool operator==(const char* p) const { return starts_with(p) && p[n] == 0; }
 };
 
-extern const char* const ea_rows[EA_FORM_COUNT][3][EA_COUNT];
-extern const char* const move_rows[3][EA_COUNT][EA_COUNT];  // [size][source][destination]; destination An = MOVEA
-extern const char* const branch_rows[16][2];                  // [condition; 0 BRA, 1 BSR][0 byte, 1 word displacement]
-extern const char* const dbcc_rows[16];
-extern const char* const shift_rows[4][2][3][2];              // [AS LS ROX RO][0 right, 1 left][size][0 count, 1 register]
-extern const char* const addx_rows[3][2];                     // [size][0 Dy,Dx; 1 -(Ay),-(Ax)]
-extern const char* const subx_rows[3][2];
-extern const char* const cmpm_rows[3];
-extern const char* const movep_rows[4];                       // opmode 4-7: .W to Dn, .L to Dn, .W to memory, .L to memory
-extern const char* const exg_rows[3];                         // Dx,Dy; Ax,Ay; Dx,Ay
-extern const char* const ccr_sr_rows[3][2];                   // [ORI ANDI EORI][0 CCR, 1 SR]
+// The whole row of a form for one size, mode pair and condition; a MOVEM row holds
+// REGISTER_LIST where its register pieces go.
+constexpr Text rule_row(const Form& f, Size s, Ea m, Ea dst, unsigned cond) {
+    Text t;
+    t.add(f.name);
+    if (f.conds) t.add(f.conds[cond]);
+    if (f.flags & SUFFIX) {
+        t.add('.');
+        t.add(suffix(s));
+    }
+    for (unsigned i = 0; i < 3 && f.args[i] != Arg::None; ++i) {
+        t.add(i == 0 ? ' ' : ',');
+        t.add(arg_piece(f.args[i], s, m, dst));
+    }
+    t.add('\n');
+    return t;
+}
 
-extern const char* const row_MOVEQ;
-extern const char* const row_TRAP;
-extern const char* const row_STOP;
-extern const char* const row_LINK;
-extern const char* const row_UNLK;
-extern const char* const row_SWAP;
-extern const char* const row_EXT_W;
-extern const char* const row_EXT_L;
-extern const char* const row_RESET;
-extern const char* const row_NOP;
-extern const char* const row_RTE;
-extern const char* const row_RTS;
-extern const char* const row_TRAPV;
-extern const char* const row_RTR;
-extern const char* const row_MOVE_TO_USP;
-extern const char* const row_MOVE_FROM_USP;
+// ---- departures -------------------------------------------------------------------------
+// Rows the table writes otherwise than the rule does. A departure matches a whole row, or
+// with `prefix` every row that begins with it. The trace prints the table; the lister
+// prints the table too, or keeps to the rule where `listing` says so.
 
-extern const char* const movem_heads_to_mem[2];  // "MOVEM.W ", "MOVEM.L "
-extern const char* const movem_pieces[2][16];    // [0 every mode but -(An), 1 -(An)][mask bit]
+enum class Listing : uint8_t { Table, Rule };
 
-// Opcode-word columns for 1-5 words, each 25 characters wide.
-extern const char* const columns[5];
-// Prints the column of the opcode words w[0] to w[words - 1] (words 1-5).
-void print_columns(const uint32_t* w, unsigned words);
-extern const char* const row_unknown;  // the disassembler's text for a word it cannot decode
+struct Departure {
+    const char* rule;
+    const char* table;
+    Listing listing;
+    bool prefix = false;
+};
 
-// Rows of the privileged instructions met in user state (the interpreter's only).
-extern const char* const user_RESET;
-extern const char* const user_STOP;
-extern const char* const user_RTE;
-extern const char* const user_MOVE_TO_USP;
-extern const char* const user_MOVE_FROM_USP;
-extern const char* const user_ccr_sr[3];  // ORI, ANDI, EORI #imm,SR
-extern const char* const user_MOVE_TO_SR[EA_COUNT];
+inline constexpr Departure DEPARTURES[] = {
+    // long ADD, SUB and CMP with a displacement source carry no "$"
+    {"ADD.L $%04X(A%d),D%d\n", "ADD.L %04X(A%d),D%d\n", Listing::Rule},
+    {"ADD.L $%02X(A%d,X%d),D%d\n", "ADD.L %02X(A%d,X%d),D%d\n", Listing::Rule},
+    {"ADD.L $%04X(PC),D%d\n", "ADD.L %04X(PC),D%d\n", Listing::Rule},
+    {"ADD.L $%02X(PC,X%d),D%d\n", "ADD.L %02X(PC,X%d),D%d\n", Listing::Rule},
+    {"SUB.L $%04X(A%d),D%d\n", "SUB.L %04X(A%d),D%d\n", Listing::Rule},
+    {"SUB.L $%02X(A%d,X%d),D%d\n", "SUB.L %02X(A%d,X%d),D%d\n", Listing::Rule},
+    {"SUB.L $%04X(PC),D%d\n", "SUB.L %04X(PC),D%d\n", Listing::Rule},
+    {"SUB.L $%02X(PC,X%d),D%d\n", "SUB.L %02X(PC,X%d),D%d\n", Listing::Rule},
+    {"CMP.L $%04X(A%d),D%d\n", "CMP.L %04X(A%d),D%d\n", Listing::Rule},
+    {"CMP.L $%02X(A%d,X%d),D%d\n", "CMP.L %02X(A%d,X%d),D%d\n", Listing::Rule},
+    {"CMP.L $%04X(PC),D%d\n", "CMP.L %04X(PC),D%d\n", Listing::Rule},
+    {"CMP.L $%02X(PC,X%d),D%d\n", "CMP.L %02X(PC,X%d),D%d\n", Listing::Rule},
+    // OR with an immediate source carries no "$"
+    {"OR.B #$%02X,D%d\n", "OR.B #%02X,D%d\n", Listing::Rule},
+    {"OR.W #$%04X,D%d\n", "OR.W #%04X,D%d\n", Listing::Rule},
+    {"OR.L #$%08X,D%d\n", "OR.L #%08X,D%d\n", Listing::Rule},
+    // every ROXR row writes ROX
+    {"ROXR.", "ROX.", Listing::Rule, true},
+    // two word-size MOVEM heads lack their comma
+    {"MOVEM.W $%02X(A%d,X%d),\x01", "MOVEM.W $%02X(A%d,X%d)\x01", Listing::Rule, true},
+    {"MOVEM.W $%04X,\x01", "MOVEM.W $%04X\x01", Listing::Rule, true},
+    // LINK: no "$", and a "d" after the displacement
+    {"LINK A%d,#$%04X\n", "LINK A%d,#%04Xd\n", Listing::Table},
+    // MOVE.L #imm,(An) prints its long through a word piece
+    {"MOVE.L #$%08X,(A%d)\n", "MOVE.L #$%04X,(A%d)\n", Listing::Table},
+    // MOVE from d8(An,Xn) to abs.L prints the address through the abs.W piece
+    {"MOVE.B $%02X(A%d,X%d),$%08X\n", "MOVE.B $%02X(A%d,X%d),$%04X\n", Listing::Table},
+    {"MOVE.W $%02X(A%d,X%d),$%08X\n", "MOVE.W $%02X(A%d,X%d),$%04X\n", Listing::Table},
+    {"MOVE.L $%02X(A%d,X%d),$%08X\n", "MOVE.L $%02X(A%d,X%d),$%04X\n", Listing::Table},
+};
+constexpr size_t DEPARTURE_COUNT = sizeof DEPARTURES / sizeof DEPARTURES[0];
 
-}  // namespace m68k_fmt
+constexpr bool departs(const Departure& d, const Text& rule) { return d.prefix ? rule.starts_with(d.rule) : rule == d.rule; }
+
+constexpr Text apply(const Departure& d, const Text& rule) {
+    Text t;
+    t.add(d.table);
+    unsigned skip = 0;
+    while (d.rule[skip]) ++skip;
+    t.add(rule.s + skip, rule.n - skip);
+    return t;
+}
+
+constexpr const char* USER_STATE = " <User State! TRAP!>";
+
+// ---- the book of a family's forms ---------------------------------------------------------
+// Every row of every form, indexed by form and by the fields that choose the row: size
+// (unless the form has one), mode of bits 5-0, MOVE's destination mode and condition.
+
+constexpr uint16_t NO_ROW = 0xFFFF;
+
+// Offsets into the pool: the table's row (a MOVEM head), the lister's row, the text
+// after a MOVEM register list, and the user-state row of a privileged form.
+struct Slot {
+    uint16_t row = NO_ROW, listing = NO_ROW, tail = NO_ROW, user = NO_ROW;
+};
+
+struct Dims {
+    unsigned sizes, modes, dsts, conds;
+    constexpr unsigned count() const { return sizes * modes * dsts * conds; }
+    constexpr unsigned index(Size s, Ea m, Ea dst, unsigned cond) const {
+        unsigned i = sizes > 1 ? unsigned(s) : 0;
+        i = i * modes + (modes > 1 ? unsigned(m) : 0);
+        i = i * dsts + (dsts > 1 ? unsigned(dst) : 0);
+        return i * conds + (conds > 1 ? cond : 0);
+    }
+};
+constexpr Dims dims_of(const Form& f) {
+    return {f.sizes.field == SizeField::Fixed ? 1u : SIZE_COUNT, f.modes ? EA_COUNT : 1u,
+            f.dst_modes ? EA_COUNT : 1u, f.conds ? 16u : 1u};
+}
+
+constexpr Size fixed_size(const Form& f) {
+    return f.sizes.taken == W_ ? Size::Word : f.sizes.taken == L_ ? Size::Long : Size::Byte;
+}
+
+// Writes the rows of `count` forms to `out`, which counts them (a first pass) or keeps them.
+template <class Out> constexpr void write_rows(const Form* forms, size_t count, Out& out) {
+    unsigned slot = 0;
+    for (size_t fi = 0; fi < count; ++fi) {
+        const Form& f = forms[fi];
+        const Dims d = dims_of(f);
+        out.first(fi, slot);
+        for (unsigned s = 0; s < d.sizes; ++s) {
+            const Size size = d.sizes > 1 ? Size(s) : fixed_size(f);
+            if (!(f.sizes.taken >> unsigned(size) & 1)) continue;
+            for (unsigned m = 0; m < d.modes; ++m) {
+                if (f.modes && !takes(f.modes, Ea(m))) continue;
+                for (unsigned x = 0; x < d.dsts; ++x) {
+                    if (f.dst_modes && !takes(f.dst_modes, Ea(x))) continue;
+                    for (unsigned c = 0; c < d.conds; ++c) {
+                        const Text rule = rule_row(f, size, Ea(m), Ea(x), c);
+                        Text table = rule, listing = rule;
+                        for (size_t k = 0; k < DEPARTURE_COUNT; ++k) {
+                            if (!departs(DEPARTURES[k], rule)) continue;
+                            table = apply(DEPARTURES[k], rule);
+                            if (DEPARTURES[k].listing == Listing::Table) listing = table;
+                            out.departure(k);
+                            break;
+                        }
+                        Slot sl;
+                        unsigned head = 0;  // a MOVEM row splits at its register list
+                        while (head < table.n && table.s[head] != REGISTER_LIST) ++head;
+                        if (head < table.n) {
+                            sl.row = out.put(table.s, head);
+                            unsigned lhead = 0;
+                            while (listing.s[lhead] != REGISTER_LIST) ++lhead;
+                            sl.listing = out.put(listing.s, lhead);
+                            sl.tail = out.put(table.s + head + 1, table.n - head - 1);
+                        } else {
+                            sl.row = out.put(table.s, table.n);
+                            sl.listing = listing == table.s ? sl.row : out.put(listing.s, listing.n);
+                        }
+                        if (f.flags & PRIVILEGED) {
+                            Text user;
+                            user.add(table.s, table.n - 1);
+                            user.add(USER_STATE);
+                            user.add('\n');
+                            sl.user = out.put(user.s, user.n);
+                        }
+                        out.slot(slot + d.index(size, Ea(m), Ea(x), c), sl);
+                    }
+                }
+            }
+        }
+        slot += d.count();
+    }
+}
+
+struct BookSize {
+    size_t pool = 0, slots = 0;
+    constexpr void first(size_t, unsigned) {}
+    constexpr void departure(size_t) {}
+    constexpr uint16_t put(const char*, unsigned n) {
+        pool += n + 1;
+        return 0;
+    }
+    constexpr void slot(unsigned i, const Slot&) {
+        if (i + 1 > slots) slots = i + 1;
+    }
+};
+
+template <size_t P, size_t S, size_t F> struct RowBook {
+    char pool[P] = {};
+    Slot slots[S] = {};
+    uint16_t first_slot[F] = {};
+    uint8_t departures_used[DEPARTURE_COUNT] = {};
+    size_t used = 0;
+
+    constexpr void first(size_t form, unsigned slot) { first_slot[form] = uint16_t(slot); }
+    constexpr void departure(size_t k) { ++departures_used[k]; }
+    constexpr uint16_t put(const char* s, unsigned n) {
+        const size_t at = used;
+        for (unsigned i = 0; i < n; ++i) pool[used++] = s[i];
+        pool[used++] = 0;
+        return uint16_t(at);
+    }
+    constexpr void slot(unsigned i, const Slot& s) { slots[i] = s; }
+};
+
+// The book of a family's forms, `Forms` being a constexpr array of Form.
+template <const auto& Forms> constexpr auto make_book() {
+    constexpr size_t count = sizeof Forms / sizeof Forms[0];
+    constexpr BookSize size = [] {
+        BookSize s;
+        write_rows(Forms, count, s);
+        return s;
+    }();
+    static_assert(size.pool < NO_ROW, "a family's rows must fit 16-bit offsets");
+    RowBook<size.pool, size.slots, count> book;
+    write_rows(Forms, count, book);
+    return book;
+}
+
+// A family as the decoder and the printers see it: its forms and their rows.
+struct Family {
+    const Form* forms;
+    size_t count;
+    const char* pool;
+    const Slot* slots;
+    const uint16_t* first_slot;
+    const uint8_t* departures_used;
+
+    template <class Book>
+    constexpr Family(const Form* f, size_t n, const Book& b)
+        : forms(f), count(n), pool(b.pool), slots(b.slots), first_slot(b.first_slot),
+          departures_used(b.departures_used) {}
+
+    const Slot& slot(size_t form, const Decoded& d) const {
+        return slots[first_slot[form] + dims_of(forms[form]).index(d.size, d.ea, d.dst, d.cond)];
+    }
+    const char* text(uint16_t offset) const { return offset == NO_ROW ? nullptr : pool + offset; }
+};
+
+}  // namespace mc68k

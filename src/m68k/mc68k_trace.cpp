@@ -1,131 +1,58 @@
-// The instruction trace line: address prefix (printed by decode), the opcode-word
-// column and the row of the mnemonic format table with its arguments.
-#include "host/console.h"
+// The instruction trace line: the address prefix (printed by decode), then the
+// opcode-word column and the row of the mnemonic format table with its values, read
+// again through the interpreter's bus window at PC. The values are gathered before
+// the column is read.
 #include "m68k/mc68k_core.h"
+#include "m68k/mc68k_line.h"
 
-namespace m68k_core {
+namespace mc68k {
 
-void trace_ea(const MC68K& c, TraceArgs& t, int m, unsigned r, int sz) {
-    auto w = [&] {
-        uint32_t x = rd16(c.PC + t.ext);
-        t.ext += 2;
-        return x;
-    };
-    switch (m) {
-    case EA_DN: case EA_AN: case EA_AI: case EA_PI: case EA_PD:
-        t.add(r);
-        break;
-    case EA_DI: {
-        uint32_t x = w();
-        t.add(x);
-        t.add(r);
-        break;
-    }
-    case EA_IX: {
-        uint32_t x = w();
-        t.add(x & 0xFF);
-        t.add(r);
-        t.add(x >> 12);
-        break;
-    }
-    case EA_AW: case EA_PCDI:
-        t.add(w());
-        break;
-    case EA_AL:
-        t.add(rd32(c.PC + t.ext));
-        t.ext += 4;
-        break;
-    case EA_PCIX: {
-        uint32_t x = w();
-        t.add(x & 0xFF);
-        t.add(x >> 12);
-        break;
-    }
-    case EA_IMM:
-        if (sz == 4) {
-            t.add(rd32(c.PC + t.ext));
-            t.ext += 4;
-        } else {
-            uint32_t x = w();
-            t.add(sz == 1 ? (x & 0xFF) : x);
+namespace {
+
+struct TraceReader {
+    static constexpr bool LISTING = false;
+    const MC68K& c;
+    bool known = false;       // the handler's first extension word, once
+    uint32_t first_ext = 0;
+
+    uint32_t at() const { return c.PC; }
+    uint32_t word(unsigned off) {
+        if (known && off == 2) {
+            known = false;
+            return first_ext;
         }
-        break;
-    default:
-        break;
+        return rd16(c.PC + off);
+    }
+    uint32_t lword(unsigned off) const { return rd32(c.PC + off); }
+    uint32_t imm_byte(unsigned off) { return word(off) & 0xFF; }
+    void brief(unsigned off, uint32_t& disp, uint32_t& index) const {
+        const uint32_t w = rd16(c.PC + off);
+        disp = w & 0xFF;
+        index = w >> 12;
+    }
+    uint32_t data_byte(uint16_t op) const { return op & 0xFF; }
+};
+
+// The line of `op` with its table row, or its user-state row.
+void line(const MC68K& c, uint32_t op, bool user, const uint32_t* first_ext) {
+    TraceReader r{c, first_ext != nullptr, first_ext ? *first_ext : 0};
+    const Entry& e = entry_of(uint16_t(op));
+    const bool movem = is_movem(*e.form);
+    const uint32_t mask = movem ? r.word(2) : 0;  // MOVEM: the register mask first
+    const Operands o = gather(e, uint16_t(op), r);
+    print_column(r, o.length);
+    print_row(user ? e.user : e.row, o);
+    if (movem) {
+        print_register_list(mask, e.fields.ea);
+        print_row(e.tail, o);
     }
 }
 
+}  // namespace
 
-void trace_column(const MC68K& c, unsigned words) {
-    uint32_t w[5];
-    if (words < 1) words = 1;
-    if (words > 5) words = 5;
-    for (unsigned i = 0; i < words; ++i) w[i] = rd16(c.PC + 2 * i);
-    print_columns(w, words);
-}
+void trace(const MC68K& c, uint32_t op) { line(c, op, false, nullptr); }
+void trace(const MC68K& c, uint32_t op, uint32_t first_ext) { line(c, op, false, &first_ext); }
+void trace_user(const MC68K& c, uint32_t op) { line(c, op, true, nullptr); }
+void trace_user(const MC68K& c, uint32_t op, uint32_t first_ext) { line(c, op, true, &first_ext); }
 
-void trace_row(const char* row, const uint32_t* a) {
-    if (!row) row = "???\n";
-    // Rows take at most seven arguments; unused ones are ignored by the format.
-    con.print(row, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]);
-}
-
-void trace_emit(const MC68K& c, const char* row, const TraceArgs& t) {
-    trace_column(c, t.ext / 2);
-    trace_row(row, t.v);
-}
-
-void tr_ea(const MC68K& c, const char* row, int m, unsigned r, int sz) {
-    TraceArgs t;
-    trace_ea(c, t, m, r, sz);
-    trace_emit(c, row, t);
-}
-
-void tr_ea_reg(const MC68K& c, const char* row, int m, unsigned r, int sz, unsigned reg) {
-    TraceArgs t;
-    trace_ea(c, t, m, r, sz);
-    t.add(reg);
-    trace_emit(c, row, t);
-}
-
-void tr_reg_ea(const MC68K& c, const char* row, unsigned reg, int m, unsigned r, int sz) {
-    TraceArgs t;
-    t.add(reg);
-    trace_ea(c, t, m, r, sz);
-    trace_emit(c, row, t);
-}
-
-void tr_imm_ea(const MC68K& c, const char* row, int isz, int m, unsigned r, int sz) {
-    TraceArgs t;
-    trace_ea(c, t, EA_IMM, 0, isz);
-    trace_ea(c, t, m, r, sz);
-    trace_emit(c, row, t);
-}
-
-void tr_val_ea(const MC68K& c, const char* row, uint32_t val, int m, unsigned r, int sz) {
-    TraceArgs t;
-    t.add(val);
-    trace_ea(c, t, m, r, sz);
-    trace_emit(c, row, t);
-}
-
-void tr_move(const MC68K& c, const char* row, int sm, unsigned sr, int dm, unsigned dr, int sz) {
-    TraceArgs t;
-    trace_ea(c, t, sm, sr, sz);
-    trace_ea(c, t, dm, dr, sz);
-    trace_emit(c, row, t);
-}
-
-void tr_args(const MC68K& c, const char* row, unsigned words, uint32_t a0, uint32_t a1, uint32_t a2) {
-    uint32_t a[8] = {a0, a1, a2};
-    trace_column(c, words);
-    trace_row(row, a);
-}
-
-void tr_user(const MC68K& c, const char* row, unsigned words, uint32_t a0, uint32_t a1, uint32_t a2) {
-    tr_args(c, row, words, a0, a1, a2);
-}
-
-void tr_user_ea(const MC68K& c, const char* row, int m, unsigned r, int sz) { tr_ea(c, row, m, r, sz); }
-
-}  // namespace m68k_core
+}  // namespace mc68k

@@ -1,230 +1,156 @@
 // Addition, subtraction, negation, compare and test: ADD, ADDA, ADDX, ADDI, ADDQ, SUB,
 // SUBA, SUBX, SUBI, SUBQ, NEG, NEGX, CMP, CMPA, CMPI, CMPM, TST.
-#include "m68k/mc68k_core.h"
+#include "m68k/mc68k_bodies.h"
+#include "m68k/mc68k_decode.h"
 
-namespace m68k_core {
+namespace mc68k {
 namespace {
 
-// D + S (+ X): C and X the carry out of the size, V the signed overflow, N and Z from
-// the result; the extended form clears Z on a non-zero result and otherwise keeps it.
-template <int SZ> [[gnu::always_inline]] inline uint32_t add_cc(MC68K& c, uint32_t d, uint32_t s, uint32_t x, bool extended) {
-    uint64_t full = uint64_t(d) + s + x;
-    uint32_t r = uint32_t(full) & MASK<SZ>;
-    uint16_t sr = c.SR & 0xFFE0;
-    if (full > MASK<SZ>) sr |= F_C | F_X;
-    if (~(d ^ s) & (d ^ r) & MSB<SZ>) sr |= F_V;
-    if (r & MSB<SZ>) sr |= F_N;
-    if (extended ? (r == 0 && (c.SR & F_Z)) : r == 0) sr |= F_Z;
-    c.SR = sr;
-    return r;
-}
+namespace sr = mc68k_sr;
 
-// D - S (- X): C and X the borrow (S + X greater than D, unsigned).
-template <int SZ> [[gnu::always_inline]] inline uint32_t sub_cc(MC68K& c, uint32_t d, uint32_t s, uint32_t x, bool extended) {
-    uint32_t r = (d - s - x) & MASK<SZ>;
-    uint16_t sr = c.SR & 0xFFE0;
-    if (uint64_t(s) + x > d) sr |= F_C | F_X;
-    if ((d ^ s) & (d ^ r) & MSB<SZ>) sr |= F_V;
-    if (r & MSB<SZ>) sr |= F_N;
-    if (extended ? (r == 0 && (c.SR & F_Z)) : r == 0) sr |= F_Z;
-    c.SR = sr;
+// D + S (+ X) or D - S (- X), with the condition codes. C and X are the carry or borrow
+// out of the size, V the signed overflow, N and Z from the result; the extended forms
+// clear Z on a non-zero result and otherwise keep it.
+template <Arith K, Size S>
+[[gnu::always_inline]] inline uint32_t arith(MC68K& c, uint32_t d, uint32_t s, uint32_t x = 0, bool extended = false) {
+    uint32_t r;
+    bool carry, overflow;
+    if constexpr (K == Arith::Add) {
+        uint64_t full = uint64_t(d) + s + x;
+        r = uint32_t(full) & mask(S);
+        carry = full > mask(S);
+        overflow = ~(d ^ s) & (d ^ r) & msb(S);
+    } else {
+        r = (d - s - x) & mask(S);
+        carry = uint64_t(s) + x > d;
+        overflow = (d ^ s) & (d ^ r) & msb(S);
+    }
+    uint16_t f = c.SR & ~sr::XNZVC;
+    if (carry) f |= sr::C | sr::X;
+    if (overflow) f |= sr::V;
+    if (r & msb(S)) f |= sr::N;
+    if (extended ? (r == 0 && (c.SR & sr::Z)) : r == 0) f |= sr::Z;
+    c.SR = f;
     return r;
 }
 
 // Compare: as subtraction, X untouched, nothing written.
-template <int SZ> [[gnu::always_inline]] inline void cmp_cc(MC68K& c, uint32_t d, uint32_t s) {
-    uint32_t r = (d - s) & MASK<SZ>;
-    uint16_t sr = c.SR & 0xFFF0;
-    if (s > d) sr |= F_C;
-    if ((d ^ s) & (d ^ r) & MSB<SZ>) sr |= F_V;
-    if (r & MSB<SZ>) sr |= F_N;
-    if (r == 0) sr |= F_Z;
-    c.SR = sr;
+template <Size S> [[gnu::always_inline]] inline void compare(MC68K& c, uint32_t d, uint32_t s) {
+    uint32_t r = (d - s) & mask(S);
+    uint16_t f = c.SR & ~sr::NZVC;
+    if (s > d) f |= sr::C;
+    if ((d ^ s) & (d ^ r) & msb(S)) f |= sr::V;
+    if (r & msb(S)) f |= sr::N;
+    if (r == 0) f |= sr::Z;
+    c.SR = f;
 }
 
-template <int K, int SZ> inline uint32_t arith(MC68K& c, uint32_t d, uint32_t s) {
-    return K ? sub_cc<SZ>(c, d, s, 0, false) : add_cc<SZ>(c, d, s, 0, false);
-}
+inline uint32_t xbit(const MC68K& c) { return (c.SR & sr::X) ? 1 : 0; }
 
-inline uint32_t xbit(const MC68K& c) { return (c.SR >> 4) & 1; }
+// ---- operations ----
 
-// ADD/SUB <ea>,Dn
-template <int K, int SZ, int M> void op_to_d(MC68K& c, uint32_t op) {
-    unsigned r = lo_reg(op), n = hi_reg(op);
-    if (tracing(c)) [[unlikely]] tr_ea_reg(c, ea_rows[K ? SUB_TO_D : ADD_TO_D][SZI<SZ>][M], M, r, SZ, n);
-    unsigned ext = 2;
-    uint32_t s = read_src<M, SZ>(c, r, ext);
-    uint32_t v = arith<K, SZ>(c, c.D[n] & MASK<SZ>, s);
-    c.D[n] = (c.D[n] & ~MASK<SZ>) | v;
-    c.PC += ext;
-}
+template <Arith K> struct Arithmetic {  // ADD, SUB and their I and Q forms
+    static constexpr bool WRITES = true;
+    template <Size S> static uint32_t apply(MC68K& c, uint32_t d, uint32_t s) { return arith<K, S>(c, d, s); }
+};
 
-// ADD/SUB Dn,<ea>
-template <int K, int SZ, int M> void op_to_ea(MC68K& c, uint32_t op) {
-    unsigned r = lo_reg(op), n = hi_reg(op);
-    if (tracing(c)) [[unlikely]] tr_reg_ea(c, ea_rows[K ? SUB_TO_EA : ADD_TO_EA][SZI<SZ>][M], n, M, r, SZ);
-    unsigned ext = 2;
-    uint32_t s = c.D[n] & MASK<SZ>;
-    uint32_t a = dst_address<M, SZ>(c, r, ext);
-    uint32_t v = arith<K, SZ>(c, dst_read<M, SZ>(c, r, a), s);
-    dst_write<M, SZ>(c, r, a, v);
-    c.PC += ext;
-}
-
-// ADDA/SUBA <ea>,An: 32 bits, a word source sign-extended, no condition codes.
-template <int K, int SZ, int M> void op_a(MC68K& c, uint32_t op) {
-    unsigned r = lo_reg(op), n = hi_reg(op);
-    if (tracing(c)) [[unlikely]] tr_ea_reg(c, ea_rows[K ? SUBA : ADDA][SZI<SZ>][M], M, r, SZ, n);
-    unsigned ext = 2;
-    uint32_t s = sext<SZ>(read_src<M, SZ>(c, r, ext));
-    c.A[n] = K ? c.A[n] - s : c.A[n] + s;
-    c.PC += ext;
-}
-
-// ADDX/SUBX Dy,Dx and -(Ay),-(Ax)
-template <int K, int SZ, int MEM> void op_x(MC68K& c, uint32_t op) {
-    unsigned y = lo_reg(op), x = hi_reg(op);
-    if (tracing(c)) [[unlikely]] tr_args(c, (K ? subx_rows : addx_rows)[SZI<SZ>][MEM], 1, y, x);
-    uint32_t xb = xbit(c);
-    if constexpr (MEM) {
-        c.A[y] -= step<SZ>(y);
-        uint32_t s = rd<SZ>(c.A[y]);
-        c.A[x] -= step<SZ>(x);
-        uint32_t d = rd<SZ>(c.A[x]);
-        wr<SZ>(c.A[x], K ? sub_cc<SZ>(c, d, s, xb, true) : add_cc<SZ>(c, d, s, xb, true));
-    } else {
-        uint32_t s = c.D[y] & MASK<SZ>, d = c.D[x] & MASK<SZ>;
-        uint32_t v = K ? sub_cc<SZ>(c, d, s, xb, true) : add_cc<SZ>(c, d, s, xb, true);
-        c.D[x] = (c.D[x] & ~MASK<SZ>) | v;
+struct Compare {  // CMP, CMPI
+    static constexpr bool WRITES = false;
+    template <Size S> static uint32_t apply(MC68K& c, uint32_t d, uint32_t s) {
+        compare<S>(c, d, s);
+        return d;
     }
-    c.PC += 2;
-}
+};
 
-// ADDI/SUBI #imm,<ea>: the immediate first, the destination's words after it.
-template <int K, int SZ, int M> void op_i(MC68K& c, uint32_t op) {
-    unsigned r = lo_reg(op);
-    if (tracing(c)) [[unlikely]] tr_imm_ea(c, ea_rows[K ? SUBI : ADDI][SZI<SZ>][M], SZ, M, r, SZ);
-    unsigned ext = 2;
-    uint32_t s = read_src<EA_IMM, SZ>(c, 0, ext);
-    uint32_t a = dst_address<M, SZ>(c, r, ext);
-    uint32_t v = arith<K, SZ>(c, dst_read<M, SZ>(c, r, a), s);
-    dst_write<M, SZ>(c, r, a, v);
-    c.PC += ext;
-}
+template <Arith K> struct Extended {  // ADDX, SUBX: with X, Z only cleared
+    static constexpr bool WRITES = true;
+    template <Size S> static uint32_t apply(MC68K& c, uint32_t d, uint32_t s) {
+        return arith<K, S>(c, d, s, xbit(c), true);
+    }
+};
 
-// ADDQ/SUBQ #q,<ea>: q 1-8; to an address register all 32 bits and no condition codes.
-template <int K, int SZ, int M> void op_q(MC68K& c, uint32_t op) {
-    unsigned r = lo_reg(op);
-    uint32_t q = (op >> 9) & 7;
-    if (q == 0) q = 8;
-    if (tracing(c)) [[unlikely]] tr_val_ea(c, ea_rows[K ? SUBQ : ADDQ][SZI<SZ>][M], q, M, r, SZ);
-    if constexpr (M == EA_AN) {
-        c.A[r] = K ? c.A[r] - q : c.A[r] + q;
+template <bool EXTENDED> struct Negate {  // NEG, NEGX: 0 - operand (- X)
+    template <Size S> static uint32_t apply(MC68K& c, uint32_t d) {
+        return arith<Arith::Sub, S>(c, 0, d, EXTENDED ? xbit(c) : 0, EXTENDED);
+    }
+};
+
+// ADDA, SUBA: 32 bits, a word source sign-extended, no condition codes.
+template <Arith K> struct ToAn {
+    static constexpr bool PRIVILEGED = false;
+    template <Size S> static void apply(MC68K& c, uint32_t op, uint32_t v) {
+        uint32_t& a = c.A[hi_reg(op)];
+        a = K == Arith::Sub ? a - sext(S, v) : a + sext(S, v);
+    }
+};
+
+struct CompareAn {  // CMPA: always on 32 bits
+    static constexpr bool PRIVILEGED = false;
+    template <Size S> static void apply(MC68K& c, uint32_t op, uint32_t v) {
+        compare<Size::Long>(c, c.A[hi_reg(op)], sext(S, v));
+    }
+};
+
+struct Test {  // TST
+    static constexpr bool PRIVILEGED = false;
+    template <Size S> static void apply(MC68K& c, uint32_t, uint32_t v) { flags_nz<S>(c, v); }
+};
+
+// ---- handlers of their own ----
+
+// ADDQ/SUBQ #q,An: all 32 bits and no condition codes.
+template <Arith K> struct QuickToAn {
+    template <Size S, Ea M> static void run(MC68K& c, uint32_t op) {
+        if (tracing(c)) [[unlikely]] trace(c, op);
+        const uint32_t q = quick(op);
+        uint32_t& a = c.A[lo_reg(op)];
+        a = K == Arith::Sub ? a - q : a + q;
         c.PC += 2;
-    } else {
-        unsigned ext = 2;
-        uint32_t a = dst_address<M, SZ>(c, r, ext);
-        uint32_t v = arith<K, SZ>(c, dst_read<M, SZ>(c, r, a), q);
-        dst_write<M, SZ>(c, r, a, v);
-        c.PC += ext;
     }
-}
+};
 
-// NEG/NEGX <ea>: 0 - operand (- X).
-template <int X, int SZ, int M> void op_neg(MC68K& c, uint32_t op) {
-    unsigned r = lo_reg(op);
-    if (tracing(c)) [[unlikely]] tr_ea(c, ea_rows[X ? NEGX : NEG][SZI<SZ>][M], M, r, SZ);
-    unsigned ext = 2;
-    uint32_t a = dst_address<M, SZ>(c, r, ext);
-    uint32_t s = dst_read<M, SZ>(c, r, a);
-    uint32_t v = sub_cc<SZ>(c, 0, s, X ? xbit(c) : 0, X);
-    dst_write<M, SZ>(c, r, a, v);
-    c.PC += ext;
-}
 
-// CMP <ea>,Dn
-template <int SZ, int M> void op_cmp(MC68K& c, uint32_t op) {
-    unsigned r = lo_reg(op), n = hi_reg(op);
-    if (tracing(c)) [[unlikely]] tr_ea_reg(c, ea_rows[CMP][SZI<SZ>][M], M, r, SZ, n);
-    unsigned ext = 2;
-    uint32_t s = read_src<M, SZ>(c, r, ext);
-    cmp_cc<SZ>(c, c.D[n] & MASK<SZ>, s);
-    c.PC += ext;
-}
+using ADD = Arithmetic<Arith::Add>;
+using SUB = Arithmetic<Arith::Sub>;
+constexpr EaSet AN = bit(Ea::An);
 
-// CMPA <ea>,An: always on 32 bits.
-template <int SZ, int M> void op_cmpa(MC68K& c, uint32_t op) {
-    unsigned r = lo_reg(op), n = hi_reg(op);
-    if (tracing(c)) [[unlikely]] tr_ea_reg(c, ea_rows[CMPA][SZI<SZ>][M], M, r, SZ, n);
-    unsigned ext = 2;
-    uint32_t s = sext<SZ>(read_src<M, SZ>(c, r, ext));
-    cmp_cc<4>(c, c.A[n], s);
-    c.PC += ext;
-}
-
-// CMPI #imm,<ea>
-template <int SZ, int M> void op_cmpi(MC68K& c, uint32_t op) {
-    unsigned r = lo_reg(op);
-    if (tracing(c)) [[unlikely]] tr_imm_ea(c, ea_rows[CMPI][SZI<SZ>][M], SZ, M, r, SZ);
-    unsigned ext = 2;
-    uint32_t s = read_src<EA_IMM, SZ>(c, 0, ext);
-    uint32_t d = read_src<M, SZ>(c, r, ext);
-    cmp_cc<SZ>(c, d, s);
-    c.PC += ext;
-}
-
-// CMPM (Ay)+,(Ax)+
-template <int SZ> void op_cmpm(MC68K& c, uint32_t op) {
-    unsigned y = lo_reg(op), x = hi_reg(op);
-    if (tracing(c)) [[unlikely]] tr_args(c, cmpm_rows[SZI<SZ>], 1, y, x);
-    uint32_t s = rd<SZ>(c.A[y]);
-    c.A[y] += step<SZ>(y);
-    uint32_t d = rd<SZ>(c.A[x]);
-    c.A[x] += step<SZ>(x);
-    cmp_cc<SZ>(c, d, s);
-    c.PC += 2;
-}
-
-// TST <ea>
-template <int SZ, int M> void op_tst(MC68K& c, uint32_t op) {
-    unsigned r = lo_reg(op);
-    if (tracing(c)) [[unlikely]] tr_ea(c, ea_rows[TST][SZI<SZ>][M], M, r, SZ);
-    unsigned ext = 2;
-    flags_nz<SZ>(c, read_src<M, SZ>(c, r, ext));
-    c.PC += ext;
-}
-
-#define BY_SIZE(f, K) {M68K_MODES(f, K, 1), M68K_MODES(f, K, 2), M68K_MODES(f, K, 4)}
-constexpr Handler to_d_table[2][3][EA_COUNT] = {BY_SIZE(op_to_d, 0), BY_SIZE(op_to_d, 1)};
-constexpr Handler to_ea_table[2][3][EA_COUNT] = {BY_SIZE(op_to_ea, 0), BY_SIZE(op_to_ea, 1)};
-constexpr Handler i_table[2][3][EA_COUNT] = {BY_SIZE(op_i, 0), BY_SIZE(op_i, 1)};
-constexpr Handler q_table[2][3][EA_COUNT] = {BY_SIZE(op_q, 0), BY_SIZE(op_q, 1)};
-constexpr Handler neg_table[2][3][EA_COUNT] = {BY_SIZE(op_neg, 0), BY_SIZE(op_neg, 1)};
-constexpr Handler a_table[2][2][EA_COUNT] = {{M68K_MODES(op_a, 0, 2), M68K_MODES(op_a, 0, 4)},
-                                              {M68K_MODES(op_a, 1, 2), M68K_MODES(op_a, 1, 4)}};
-constexpr Handler x_table[2][3][2] = {
-    {{&op_x<0, 1, 0>, &op_x<0, 1, 1>}, {&op_x<0, 2, 0>, &op_x<0, 2, 1>}, {&op_x<0, 4, 0>, &op_x<0, 4, 1>}},
-    {{&op_x<1, 1, 0>, &op_x<1, 1, 1>}, {&op_x<1, 2, 0>, &op_x<1, 2, 1>}, {&op_x<1, 4, 0>, &op_x<1, 4, 1>}}};
-constexpr Handler cmp_table[3][EA_COUNT] = {M68K_MODES(op_cmp, 1), M68K_MODES(op_cmp, 2), M68K_MODES(op_cmp, 4)};
-constexpr Handler cmpa_table[2][EA_COUNT] = {M68K_MODES(op_cmpa, 2), M68K_MODES(op_cmpa, 4)};
-constexpr Handler cmpi_table[3][EA_COUNT] = {M68K_MODES(op_cmpi, 1), M68K_MODES(op_cmpi, 2),
-                                             M68K_MODES(op_cmpi, 4)};
-constexpr Handler cmpm_table[3] = {&op_cmpm<1>, &op_cmpm<2>, &op_cmpm<4>};
-constexpr Handler tst_table[3][EA_COUNT] = {M68K_MODES(op_tst, 1), M68K_MODES(op_tst, 2), M68K_MODES(op_tst, 4)};
+// ADD and SUB have the same forms: each ADD line is followed by its SUB line.
+constexpr Form FORMS[] = {
+//   encoding                    mnemonic size flags   modes             operands                          handler
+    {enc("1101 rrr0 00mm mmmm"), "ADD",  BYTE, SUFFIX, DATA,             0, {Arg::Ea, Arg::Dn},             by_size_ea<IntoDn<ADD>>},
+    {enc("1001 rrr0 00mm mmmm"), "SUB",  BYTE, SUFFIX, DATA,             0, {Arg::Ea, Arg::Dn},             by_size_ea<IntoDn<SUB>>},
+    {enc("1101 rrr0 ssmm mmmm"), "ADD",  WL,   SUFFIX, ALL,              0, {Arg::Ea, Arg::Dn},             by_size_ea<IntoDn<ADD>>},
+    {enc("1001 rrr0 ssmm mmmm"), "SUB",  WL,   SUFFIX, ALL,              0, {Arg::Ea, Arg::Dn},             by_size_ea<IntoDn<SUB>>},
+    {enc("1101 rrr1 ssmm mmmm"), "ADD",  BWL,  SUFFIX, MEMORY_ALTERABLE, 0, {Arg::Dn, Arg::Ea},             by_size_ea<Combine<FromDn, ADD>>},
+    {enc("1001 rrr1 ssmm mmmm"), "SUB",  BWL,  SUFFIX, MEMORY_ALTERABLE, 0, {Arg::Dn, Arg::Ea},             by_size_ea<Combine<FromDn, SUB>>},
+    {enc("1101 rrr0 11mm mmmm"), "ADDA", WORD, SUFFIX, ALL,              0, {Arg::Ea, Arg::An},             by_size_ea<Use<ToAn<Arith::Add>>>},
+    {enc("1001 rrr0 11mm mmmm"), "SUBA", WORD, SUFFIX, ALL,              0, {Arg::Ea, Arg::An},             by_size_ea<Use<ToAn<Arith::Sub>>>},
+    {enc("1101 rrr1 11mm mmmm"), "ADDA", LONG, SUFFIX, ALL,              0, {Arg::Ea, Arg::An},             by_size_ea<Use<ToAn<Arith::Add>>>},
+    {enc("1001 rrr1 11mm mmmm"), "SUBA", LONG, SUFFIX, ALL,              0, {Arg::Ea, Arg::An},             by_size_ea<Use<ToAn<Arith::Sub>>>},
+    {enc("1101 rrr1 ss00 0rrr"), "ADDX", BWL,  SUFFIX, 0,                0, {Arg::DnLo, Arg::Dn},           by_size<Pair<Extended<Arith::Add>, Ea::Dn>>},
+    {enc("1001 rrr1 ss00 0rrr"), "SUBX", BWL,  SUFFIX, 0,                0, {Arg::DnLo, Arg::Dn},           by_size<Pair<Extended<Arith::Sub>, Ea::Dn>>},
+    {enc("1101 rrr1 ss00 1rrr"), "ADDX", BWL,  SUFFIX, 0,                0, {Arg::PreDecLo, Arg::PreDecHi}, by_size<Pair<Extended<Arith::Add>, Ea::PreDec>>},
+    {enc("1001 rrr1 ss00 1rrr"), "SUBX", BWL,  SUFFIX, 0,                0, {Arg::PreDecLo, Arg::PreDecHi}, by_size<Pair<Extended<Arith::Sub>, Ea::PreDec>>},
+    {enc("0000 0110 ssmm mmmm"), "ADDI", BWL,  SUFFIX, DATA_ALTERABLE,   0, {Arg::Imm, Arg::Ea},            by_size_ea<Combine<FromImmediate, ADD>>},
+    {enc("0000 0100 ssmm mmmm"), "SUBI", BWL,  SUFFIX, DATA_ALTERABLE,   0, {Arg::Imm, Arg::Ea},            by_size_ea<Combine<FromImmediate, SUB>>},
+    {enc("0101 qqq0 ssmm mmmm"), "ADDQ", BWL,  SUFFIX, DATA_ALTERABLE,   0, {Arg::Quick, Arg::Ea},          by_size_ea<Combine<FromQuick, ADD>>},
+    {enc("0101 qqq1 ssmm mmmm"), "SUBQ", BWL,  SUFFIX, DATA_ALTERABLE,   0, {Arg::Quick, Arg::Ea},          by_size_ea<Combine<FromQuick, SUB>>},
+    {enc("0101 qqq0 ssmm mmmm"), "ADDQ", WL,   SUFFIX, AN,               0, {Arg::Quick, Arg::Ea},          by_size_ea<QuickToAn<Arith::Add>>},
+    {enc("0101 qqq1 ssmm mmmm"), "SUBQ", WL,   SUFFIX, AN,               0, {Arg::Quick, Arg::Ea},          by_size_ea<QuickToAn<Arith::Sub>>},
+    {enc("0100 0100 ssmm mmmm"), "NEG",  BWL,  SUFFIX, DATA_ALTERABLE,   0, {Arg::Ea},                      by_size_ea<Modify<Negate<false>>>},
+    {enc("0100 0000 ssmm mmmm"), "NEGX", BWL,  SUFFIX, DATA_ALTERABLE,   0, {Arg::Ea},                      by_size_ea<Modify<Negate<true>>>},
+    {enc("1011 rrr0 00mm mmmm"), "CMP",  BYTE, SUFFIX, DATA,             0, {Arg::Ea, Arg::Dn},             by_size_ea<IntoDn<Compare>>},
+    {enc("1011 rrr0 ssmm mmmm"), "CMP",  WL,   SUFFIX, ALL,              0, {Arg::Ea, Arg::Dn},             by_size_ea<IntoDn<Compare>>},
+    {enc("1011 rrr0 11mm mmmm"), "CMPA", WORD, SUFFIX, ALL,              0, {Arg::Ea, Arg::An},             by_size_ea<Use<CompareAn>>},
+    {enc("1011 rrr1 11mm mmmm"), "CMPA", LONG, SUFFIX, ALL,              0, {Arg::Ea, Arg::An},             by_size_ea<Use<CompareAn>>},
+    {enc("1011 rrr1 ss00 1rrr"), "CMPM", BWL,  SUFFIX, 0,                0, {Arg::PostIncLo, Arg::PostIncHi}, by_size<Pair<Compare, Ea::PostInc>>},
+    {enc("0000 1100 ssmm mmmm"), "CMPI", BWL,  SUFFIX, DATA_ALTERABLE,   0, {Arg::Imm, Arg::Ea},            by_size_ea<Combine<FromImmediate, Compare>>},
+    {enc("0100 1010 ssmm mmmm"), "TST",  BWL,  SUFFIX, DATA_ALTERABLE,   0, {Arg::Ea},                      by_size_ea<Use<Test>>},
+};
+constexpr auto BOOK = make_book<FORMS>();
 
 }  // namespace
 
-Handler h_arith_to_d(int kind, int sz, int m) { return to_d_table[kind][sz][m]; }
-Handler h_arith_to_ea(int kind, int sz, int m) { return to_ea_table[kind][sz][m]; }
-Handler h_arith_a(int kind, int sz, int m) { return a_table[kind][sz - 1][m]; }
-Handler h_arith_x(int kind, int sz, int mem) { return x_table[kind][sz][mem]; }
-Handler h_arith_i(int kind, int sz, int m) { return i_table[kind][sz][m]; }
-Handler h_arith_q(int kind, int sz, int m) { return q_table[kind][sz][m]; }
-Handler h_neg(int negx, int sz, int m) { return neg_table[negx][sz][m]; }
-Handler h_cmp(int sz, int m) { return cmp_table[sz][m]; }
-Handler h_cmpa(int sz, int m) { return cmpa_table[sz - 1][m]; }
-Handler h_cmpi(int sz, int m) { return cmpi_table[sz][m]; }
-Handler h_cmpm(int sz) { return cmpm_table[sz]; }
-Handler h_tst(int sz, int m) { return tst_table[sz][m]; }
+constinit const Family arith_family{FORMS, std::size(FORMS), BOOK};
 
-}  // namespace m68k_core
+}  // namespace mc68k

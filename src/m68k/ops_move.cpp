@@ -1,47 +1,58 @@
 // MOVE, MOVEA and MOVEQ.
 #include "m68k/mc68k_core.h"
+#include "m68k/mc68k_decode.h"
 
-namespace m68k_core {
+namespace mc68k {
 namespace {
 
-// MOVE.s <src>,<dst> and MOVEA.s <src>,An (DM == EA_AN).
-template <int SZ, int SM, int DM> void op_move(MC68K& c, uint32_t op) {
-    unsigned sr = lo_reg(op), dr = hi_reg(op);
-    if (tracing(c)) [[unlikely]] tr_move(c, move_rows[SZI<SZ>][SM][DM], SM, sr, DM, dr, SZ);
-    unsigned ext = 2;
-    uint32_t v = read_src<SM, SZ>(c, sr, ext);
-    if constexpr (DM == EA_AN) {
-        c.A[dr] = sext<SZ>(v);
-    } else {
-        uint32_t a = dst_address<DM, SZ>(c, dr, ext);
-        dst_write<DM, SZ>(c, dr, a, v);
-        flags_nz<SZ>(c, v);
+// MOVE.s <src>,<dst> and MOVEA.s <src>,An (D == An): the source whole, then the
+// destination; MOVEA sign-extends a word and leaves the condition codes.
+struct Move {
+    template <Size S, Ea M, Ea D> static void run(MC68K& c, uint32_t op) {
+        if (tracing(c)) [[unlikely]] trace(c, op);
+        unsigned sr = lo_reg(op), dr = hi_reg(op);
+        unsigned ext = 2;
+        uint32_t v = read_src<M, S>(c, sr, ext);
+        if constexpr (D == Ea::An) {
+            c.A[dr] = sext(S, v);
+        } else {
+            uint32_t a = dst_address<D, S>(c, dr, ext);
+            dst_write<D, S>(c, dr, a, v);
+            flags_nz<S>(c, v);
+        }
+        c.PC += ext;
     }
-    c.PC += ext;
-}
-
-#define MOVE_ROW(SZ, SM) M68K_MODES(op_move, SZ, SM)
-#define MOVE_SIZE(SZ)                                                                                     \
-    {                                                                                                     \
-        MOVE_ROW(SZ, 0), MOVE_ROW(SZ, 1), MOVE_ROW(SZ, 2), MOVE_ROW(SZ, 3), MOVE_ROW(SZ, 4),              \
-            MOVE_ROW(SZ, 5), MOVE_ROW(SZ, 6), MOVE_ROW(SZ, 7), MOVE_ROW(SZ, 8), MOVE_ROW(SZ, 9),          \
-            MOVE_ROW(SZ, 10), MOVE_ROW(SZ, 11)                                                            \
-    }
-constexpr Handler move_table[3][EA_COUNT][EA_COUNT] = {MOVE_SIZE(1), MOVE_SIZE(2), MOVE_SIZE(4)};
+};
 
 // MOVEQ #d8,Dn (bit 8 is not examined).
-void op_moveq(MC68K& c, uint32_t op) {
-    unsigned n = hi_reg(op);
-    if (tracing(c)) [[unlikely]] tr_args(c, row_MOVEQ, 1, op & 0xFF, n);
-    uint32_t v = sext<1>(op);
-    c.D[n] = v;
-    flags_nz<4>(c, v);
-    c.PC += 2;
-}
+struct Moveq {
+    static void run(MC68K& c, uint32_t op) {
+        if (tracing(c)) [[unlikely]] trace(c, op);
+        unsigned n = hi_reg(op);
+        uint32_t v = sext(Size::Byte, op);
+        c.D[n] = v;
+        flags_nz<Size::Long>(c, v);
+        c.PC += 2;
+    }
+};
+
+// The byte MOVE has no form with an address register: those words run the long forms
+// with the same fields, and the lister does not list them.
+constexpr Form FORMS[] = {
+//   encoding                    mnemonic  size  flags             source       destination
+    {enc("0001 rrrm mmMM MRRR"), "MOVE",  BYTE, SUFFIX,            DATA,        DATA_ALTERABLE, {Arg::Ea, Arg::DstEa}, by_move<Move>},
+    {enc("0001 rrrm mmMM MRRR"), "MOVE",  LONG, SUFFIX | UNLISTED, bit(Ea::An), DATA_ALTERABLE, {Arg::Ea, Arg::DstEa}, by_move<Move>},
+    {enc("0001 rrr0 01MM MRRR"), "MOVEA", LONG, SUFFIX | UNLISTED, ALL,         bit(Ea::An),    {Arg::Ea, Arg::DstEa}, by_move<Move>},
+    {enc("0010 rrrm mmMM MRRR"), "MOVE",  LONG, SUFFIX,            ALL,         DATA_ALTERABLE, {Arg::Ea, Arg::DstEa}, by_move<Move>},
+    {enc("0010 rrr0 01MM MRRR"), "MOVEA", LONG, SUFFIX,            ALL,         bit(Ea::An),    {Arg::Ea, Arg::DstEa}, by_move<Move>},
+    {enc("0011 rrrm mmMM MRRR"), "MOVE",  WORD, SUFFIX,            ALL,         DATA_ALTERABLE, {Arg::Ea, Arg::DstEa}, by_move<Move>},
+    {enc("0011 rrr0 01MM MRRR"), "MOVEA", WORD, SUFFIX,            ALL,         bit(Ea::An),    {Arg::Ea, Arg::DstEa}, by_move<Move>},
+    {enc("0111 rrrd dddd dddd"), "MOVEQ", LONG, 0,                 0,           0,              {Arg::Data, Arg::Dn},  one<Moveq>},
+};
+constexpr auto BOOK = make_book<FORMS>();
 
 }  // namespace
 
-Handler h_move(int sz, int sm, int dm) { return move_table[sz][sm][dm]; }
-Handler h_moveq() { return &op_moveq; }
+constinit const Family move_family{FORMS, std::size(FORMS), BOOK};
 
-}  // namespace m68k_core
+}  // namespace mc68k

@@ -1,95 +1,104 @@
 // Multiply, divide and bound check: MULU, MULS, DIVU, DIVS, CHK.
 #include <cstdint>
 
-#include "m68k/mc68k_core.h"
+#include "m68k/mc68k_bodies.h"
+#include "m68k/mc68k_decode.h"
 
-namespace m68k_core {
+namespace mc68k {
 namespace {
 
-template <int SGN, int M> void op_mul(MC68K& c, uint32_t op) {
-    unsigned r = lo_reg(op), n = hi_reg(op);
-    if (tracing(c)) [[unlikely]] tr_ea_reg(c, ea_rows[SGN ? MULS : MULU][0][M], M, r, 2, n);
-    unsigned ext = 2;
-    uint32_t s = read_src<M, 2>(c, r, ext);
-    uint32_t p;
-    if constexpr (SGN) p = uint32_t(int32_t(int16_t(c.D[n])) * int32_t(int16_t(s)));
-    else p = (c.D[n] & 0xFFFF) * s;
-    c.D[n] = p;
-    flags_nz<4>(c, p);
-    c.PC += ext;
-}
+namespace sr = mc68k_sr;
+
+// A word source with the data register of bits 11-9.
+struct WordOperation {
+    static constexpr Size SIZE = Size::Word;
+    static constexpr bool PRIVILEGED = false;
+};
+
+template <Sign K> struct Multiply : WordOperation {
+    template <Size S> static void apply(MC68K& c, uint32_t op, uint32_t s) {
+        uint32_t& d = c.D[hi_reg(op)];
+        if constexpr (K == Sign::Signed) d = uint32_t(int32_t(int16_t(d)) * int32_t(int16_t(s)));
+        else d = (d & 0xFFFF) * s;
+        flags_nz<Size::Long>(c, d);
+    }
+};
 
 // DIVU/DIVS: a quotient that does not fit sets V and leaves Dn. A zero divisor leaves
-// Dn and SR as they are and only moves PC past the instruction.
-template <int SGN, int M> void op_div(MC68K& c, uint32_t op) {
-    unsigned r = lo_reg(op), n = hi_reg(op);
-    if (tracing(c)) [[unlikely]] tr_ea_reg(c, ea_rows[SGN ? DIVS : DIVU][0][M], M, r, 2, n);
-    unsigned ext = 2;
-    uint32_t s = read_src<M, 2>(c, r, ext);
-    c.PC += ext;
-    if (s == 0) return;
-    c.SR &= 0xFFF0;
-    if constexpr (SGN) {
-        int64_t dividend = int32_t(c.D[n]), divisor = int16_t(s);
-        int64_t q = dividend / divisor, rem = dividend % divisor;
-        if (q < -32768 || q > 32767) {
-            c.SR |= F_V;
-            return;
+// Dn and SR as they are.
+template <Sign K> struct Divide : WordOperation {
+    template <Size S> static void apply(MC68K& c, uint32_t op, uint32_t s) {
+        if (s == 0) return;
+        uint32_t& d = c.D[hi_reg(op)];
+        c.SR &= uint16_t(~sr::NZVC);
+        if constexpr (K == Sign::Signed) {
+            int64_t dividend = int32_t(d), divisor = int16_t(s);
+            int64_t q = dividend / divisor, rem = dividend % divisor;
+            if (q < -32768 || q > 32767) {
+                c.SR |= sr::V;
+                return;
+            }
+            d = (uint32_t(rem) & 0xFFFF) << 16 | (uint32_t(q) & 0xFFFF);
+            if (q == 0) c.SR |= sr::Z;
+            if (q < 0) c.SR |= sr::N;
+        } else {
+            uint32_t q = d / s, rem = d % s;
+            if (q > 0xFFFF) {
+                c.SR |= sr::V;
+                return;
+            }
+            d = rem << 16 | q;
+            if (q == 0) c.SR |= sr::Z;
+            if (q & 0x8000) c.SR |= sr::N;
         }
-        c.D[n] = (uint32_t(rem) & 0xFFFF) << 16 | (uint32_t(q) & 0xFFFF);
-        if (q == 0) c.SR |= F_Z;
-        if (q < 0) c.SR |= F_N;
-    } else {
-        uint32_t q = c.D[n] / s, rem = c.D[n] % s;
-        if (q > 0xFFFF) {
-            c.SR |= F_V;
-            return;
-        }
-        c.D[n] = rem << 16 | q;
-        if (q == 0) c.SR |= F_Z;
-        if (q & 0x8000) c.SR |= F_N;
     }
-}
+};
 
 // Steps over a source without reading it: its extension words and the -(An) or (An)+ step.
-template <int M> inline void skip_src(MC68K& c, unsigned r, unsigned& ext) {
-    if constexpr (M == EA_IMM) ext += 2;
+template <Ea M> inline void skip_src(MC68K& c, unsigned r, unsigned& ext) {
+    if constexpr (M == Ea::Imm) ext += 2;
     else if constexpr (is_memory<M>) {
-        ea_address<M, 2>(c, r, ext);
-        if constexpr (M == EA_PI) c.A[r] += 2;
+        ea_address<M, Size::Word>(c, r, ext);
+        if constexpr (M == Ea::PostInc) c.A[r] += 2;
     }
 }
 
 // CHK <ea>,Dn: Dn's low word against 0 and the bound; outside, the CHK exception with
 // the following instruction as return address.
-template <int M> void op_chk(MC68K& c, uint32_t op) {
-    unsigned r = lo_reg(op), n = hi_reg(op);
-    if (tracing(c)) [[unlikely]] tr_ea_reg(c, ea_rows[CHK][0][M], M, r, 2, n);
-    unsigned ext = 2;
-    int32_t v = int16_t(c.D[n]);
-    if (v < 0) {
-        skip_src<M>(c, r, ext);
-        c.SR |= F_N;
+struct Chk {
+    template <Ea M> static void run(MC68K& c, uint32_t op) {
+        if (tracing(c)) [[unlikely]] trace(c, op);
+        const unsigned r = lo_reg(op);
+        unsigned ext = 2;
+        const int32_t v = int16_t(c.D[hi_reg(op)]);
+        if (v < 0) {
+            skip_src<M>(c, r, ext);
+            c.SR |= sr::N;
+            c.PC += ext;
+            c.i_chk();
+            return;
+        }
+        const int32_t bound = int16_t(read_src<M, Size::Word>(c, r, ext));
         c.PC += ext;
-        c.i_chk();
-        return;
+        if (v > bound) {
+            c.SR &= uint16_t(~sr::N);
+            c.i_chk();
+        }
     }
-    int32_t bound = int16_t(read_src<M, 2>(c, r, ext));
-    c.PC += ext;
-    if (v > bound) {
-        c.SR &= uint16_t(~F_N);
-        c.i_chk();
-    }
-}
+};
 
-constexpr Handler mul_table[2][EA_COUNT] = {M68K_MODES(op_mul, 0), M68K_MODES(op_mul, 1)};
-constexpr Handler div_table[2][EA_COUNT] = {M68K_MODES(op_div, 0), M68K_MODES(op_div, 1)};
-constexpr Handler chk_table[EA_COUNT] = M68K_MODES1(op_chk);
+constexpr Form FORMS[] = {
+//   encoding                    mnemonic size flags modes operands             handler
+    {enc("1100 rrr0 11mm mmmm"), "MULU", WORD, 0,    DATA, 0, {Arg::Ea, Arg::Dn}, by_ea<Use<Multiply<Sign::Unsigned>>>},
+    {enc("1100 rrr1 11mm mmmm"), "MULS", WORD, 0,    DATA, 0, {Arg::Ea, Arg::Dn}, by_ea<Use<Multiply<Sign::Signed>>>},
+    {enc("1000 rrr0 11mm mmmm"), "DIVU", WORD, 0,    DATA, 0, {Arg::Ea, Arg::Dn}, by_ea<Use<Divide<Sign::Unsigned>>>},
+    {enc("1000 rrr1 11mm mmmm"), "DIVS", WORD, 0,    DATA, 0, {Arg::Ea, Arg::Dn}, by_ea<Use<Divide<Sign::Signed>>>},
+    {enc("0100 rrr1 10mm mmmm"), "CHK",  WORD, 0,    DATA, 0, {Arg::Ea, Arg::Dn}, by_ea<Chk>},
+};
+constexpr auto BOOK = make_book<FORMS>();
 
 }  // namespace
 
-Handler h_mul(int sgn, int m) { return mul_table[sgn][m]; }
-Handler h_div(int sgn, int m) { return div_table[sgn][m]; }
-Handler h_chk(int m) { return chk_table[m]; }
+constinit const Family muldiv_family{FORMS, std::size(FORMS), BOOK};
 
-}  // namespace m68k_core
+}  // namespace mc68k

@@ -1,77 +1,102 @@
 // Shifts and rotates: ASL, ASR, LSL, LSR, ROL, ROR, ROXL, ROXR on registers (count 1-8
 // or a register count 0-63) and on memory words (one bit).
-#include "m68k/mc68k_core.h"
+#include "m68k/mc68k_bodies.h"
+#include "m68k/mc68k_decode.h"
 
-namespace m68k_core {
+namespace mc68k {
 namespace {
 
+namespace sr = mc68k_sr;
+
 // The shift as single-bit steps on the operand at its size, so that no count ever
-// becomes a host shift of the operand's width. TYPE 0 AS, 1 LS, 2 ROX, 3 RO; DIR 1 left.
-template <int TYPE, int DIR, int SZ> inline uint32_t shift(MC68K& c, uint32_t v, unsigned count) {
-    bool x = c.SR & F_X;
-    bool carry = TYPE == 2 ? x : false;
+// becomes a host shift of the operand's width.
+template <Shift T, Dir D, Size S> inline uint32_t shift(MC68K& c, uint32_t v, unsigned count) {
+    bool x = c.SR & sr::X;
+    bool carry = T == Shift::Rox ? x : false;
     bool overflow = false;
-    const uint32_t top = v & MSB<SZ>;
+    const uint32_t top = v & msb(S);
     for (unsigned i = 0; i < count; ++i) {
         bool out;
-        if constexpr (DIR) {
-            out = v & MSB<SZ>;
-            uint32_t in = TYPE == 2 ? uint32_t(x) : TYPE == 3 ? uint32_t(out) : 0u;
-            v = ((v << 1) | in) & MASK<SZ>;
-            if (TYPE == 0 && (v & MSB<SZ>) != top) overflow = true;
+        if constexpr (D == Dir::Left) {
+            out = v & msb(S);
+            uint32_t in = T == Shift::Rox ? uint32_t(x) : T == Shift::Ro ? uint32_t(out) : 0u;
+            v = ((v << 1) | in) & mask(S);
+            if (T == Shift::As && (v & msb(S)) != top) overflow = true;
         } else {
             out = v & 1;
-            uint32_t in = TYPE == 0 ? (v & MSB<SZ>) : TYPE == 2 ? (x ? MSB<SZ> : 0) : TYPE == 3 ? (out ? MSB<SZ> : 0) : 0;
+            uint32_t in = T == Shift::As    ? (v & msb(S))
+                          : T == Shift::Rox ? (x ? msb(S) : 0)
+                          : T == Shift::Ro  ? (out ? msb(S) : 0)
+                                            : 0;
             v = (v >> 1) | in;
         }
         carry = out;
-        if (TYPE != 3) x = out;
+        if (T != Shift::Ro) x = out;
     }
-    uint16_t sr = c.SR & 0xFFE0;
-    if (x) sr |= F_X;
-    if (carry) sr |= F_C;
-    if (overflow) sr |= F_V;
-    if (v & MSB<SZ>) sr |= F_N;
-    if (v == 0) sr |= F_Z;
-    c.SR = sr;
+    uint16_t f = c.SR & ~sr::XNZVC;
+    if (x) f |= sr::X;
+    if (carry) f |= sr::C;
+    if (overflow) f |= sr::V;
+    if (v & msb(S)) f |= sr::N;
+    if (v == 0) f |= sr::Z;
+    c.SR = f;
     return v;
 }
 
-// Register form: RC 0 the count is bits 11-9 (0 means 8), RC 1 it is that data register mod 64.
-template <int TYPE, int DIR, int SZ, int RC> void op_reg(MC68K& c, uint32_t op) {
-    unsigned r = lo_reg(op), k = hi_reg(op);
-    if (tracing(c)) [[unlikely]] tr_args(c, shift_rows[TYPE][DIR][SZI<SZ>][RC], 1, k, r);
-    unsigned count = RC ? (c.D[k] & 63) : (k ? k : 8);
-    uint32_t v = shift<TYPE, DIR, SZ>(c, c.D[r] & MASK<SZ>, count);
-    c.D[r] = (c.D[r] & ~MASK<SZ>) | v;
-    c.PC += 2;
-}
+// Register form: the count is bits 11-9 (0 meaning 8), or that data register mod 64.
+template <Shift T, Dir D, CountFrom K> struct ShiftRegister {
+    template <Size S> static void run(MC68K& c, uint32_t op) {
+        if (tracing(c)) [[unlikely]] trace(c, op);
+        unsigned r = lo_reg(op), k = hi_reg(op);
+        unsigned count = K == CountFrom::Register ? (c.D[k] & 63) : quick(op);
+        uint32_t v = shift<T, D, S>(c, c.D[r] & mask(S), count);
+        c.D[r] = (c.D[r] & ~mask(S)) | v;
+        c.PC += 2;
+    }
+};
 
 // Memory form: one bit of a word.
-template <int TYPE, int DIR, int M> void op_mem(MC68K& c, uint32_t op) {
-    unsigned r = lo_reg(op);
-    if (tracing(c)) [[unlikely]] tr_ea(c, ea_rows[ASR_M + 2 * TYPE + DIR][SZ_W][M], M, r, 2);
-    unsigned ext = 2;
-    uint32_t a = dst_address<M, 2>(c, r, ext);
-    uint32_t v = shift<TYPE, DIR, 2>(c, dst_read<M, 2>(c, r, a), 1);
-    dst_write<M, 2>(c, r, a, v);
-    c.PC += ext;
-}
+template <Shift T, Dir D> struct ShiftMemory {
+    static constexpr Size SIZE = Size::Word;
+    template <Size S> static uint32_t apply(MC68K& c, uint32_t v) { return shift<T, D, S>(c, v, 1); }
+};
 
-#define REG_SIZES(T, D) \
-    {{&op_reg<T, D, 1, 0>, &op_reg<T, D, 1, 1>}, {&op_reg<T, D, 2, 0>, &op_reg<T, D, 2, 1>}, {&op_reg<T, D, 4, 0>, &op_reg<T, D, 4, 1>}}
-constexpr Handler reg_table[4][2][3][2] = {{REG_SIZES(0, 0), REG_SIZES(0, 1)},
-                                           {REG_SIZES(1, 0), REG_SIZES(1, 1)},
-                                           {REG_SIZES(2, 0), REG_SIZES(2, 1)},
-                                           {REG_SIZES(3, 0), REG_SIZES(3, 1)}};
-constexpr Handler mem_table[4][2][EA_COUNT] = {{M68K_MODES(op_mem, 0, 0), M68K_MODES(op_mem, 0, 1)},
-                                               {M68K_MODES(op_mem, 1, 0), M68K_MODES(op_mem, 1, 1)},
-                                               {M68K_MODES(op_mem, 2, 0), M68K_MODES(op_mem, 2, 1)},
-                                               {M68K_MODES(op_mem, 3, 0), M68K_MODES(op_mem, 3, 1)}};
+constexpr Shift AS = Shift::As, LS = Shift::Ls, ROX = Shift::Rox, RO = Shift::Ro;
+constexpr Dir R = Dir::Right, L = Dir::Left;
+constexpr CountFrom Q = CountFrom::Opcode, DN = CountFrom::Register;
+
+// Register forms: bits 4-3 the kind, bit 5 the count's source, bit 8 the direction.
+constexpr Form FORMS[] = {
+//   encoding                    mnemonic size flags   modes             operands                handler
+    {enc("1110 ccc0 ss00 0rrr"), "ASR",  BWL,  SUFFIX, 0,                0, {Arg::Count, Arg::DnLo}, by_size<ShiftRegister<AS, R, Q>>},
+    {enc("1110 ccc1 ss00 0rrr"), "ASL",  BWL,  SUFFIX, 0,                0, {Arg::Count, Arg::DnLo}, by_size<ShiftRegister<AS, L, Q>>},
+    {enc("1110 ccc0 ss00 1rrr"), "LSR",  BWL,  SUFFIX, 0,                0, {Arg::Count, Arg::DnLo}, by_size<ShiftRegister<LS, R, Q>>},
+    {enc("1110 ccc1 ss00 1rrr"), "LSL",  BWL,  SUFFIX, 0,                0, {Arg::Count, Arg::DnLo}, by_size<ShiftRegister<LS, L, Q>>},
+    {enc("1110 ccc0 ss01 0rrr"), "ROXR", BWL,  SUFFIX, 0,                0, {Arg::Count, Arg::DnLo}, by_size<ShiftRegister<ROX, R, Q>>},
+    {enc("1110 ccc1 ss01 0rrr"), "ROXL", BWL,  SUFFIX, 0,                0, {Arg::Count, Arg::DnLo}, by_size<ShiftRegister<ROX, L, Q>>},
+    {enc("1110 ccc0 ss01 1rrr"), "ROR",  BWL,  SUFFIX, 0,                0, {Arg::Count, Arg::DnLo}, by_size<ShiftRegister<RO, R, Q>>},
+    {enc("1110 ccc1 ss01 1rrr"), "ROL",  BWL,  SUFFIX, 0,                0, {Arg::Count, Arg::DnLo}, by_size<ShiftRegister<RO, L, Q>>},
+    {enc("1110 ddd0 ss10 0rrr"), "ASR",  BWL,  SUFFIX, 0,                0, {Arg::Dn, Arg::DnLo},    by_size<ShiftRegister<AS, R, DN>>},
+    {enc("1110 ddd1 ss10 0rrr"), "ASL",  BWL,  SUFFIX, 0,                0, {Arg::Dn, Arg::DnLo},    by_size<ShiftRegister<AS, L, DN>>},
+    {enc("1110 ddd0 ss10 1rrr"), "LSR",  BWL,  SUFFIX, 0,                0, {Arg::Dn, Arg::DnLo},    by_size<ShiftRegister<LS, R, DN>>},
+    {enc("1110 ddd1 ss10 1rrr"), "LSL",  BWL,  SUFFIX, 0,                0, {Arg::Dn, Arg::DnLo},    by_size<ShiftRegister<LS, L, DN>>},
+    {enc("1110 ddd0 ss11 0rrr"), "ROXR", BWL,  SUFFIX, 0,                0, {Arg::Dn, Arg::DnLo},    by_size<ShiftRegister<ROX, R, DN>>},
+    {enc("1110 ddd1 ss11 0rrr"), "ROXL", BWL,  SUFFIX, 0,                0, {Arg::Dn, Arg::DnLo},    by_size<ShiftRegister<ROX, L, DN>>},
+    {enc("1110 ddd0 ss11 1rrr"), "ROR",  BWL,  SUFFIX, 0,                0, {Arg::Dn, Arg::DnLo},    by_size<ShiftRegister<RO, R, DN>>},
+    {enc("1110 ddd1 ss11 1rrr"), "ROL",  BWL,  SUFFIX, 0,                0, {Arg::Dn, Arg::DnLo},    by_size<ShiftRegister<RO, L, DN>>},
+    {enc("1110 0000 11mm mmmm"), "ASR",  WORD, SUFFIX, MEMORY_ALTERABLE, 0, {Arg::Ea},               by_ea<Modify<ShiftMemory<AS, R>>>},
+    {enc("1110 0001 11mm mmmm"), "ASL",  WORD, SUFFIX, MEMORY_ALTERABLE, 0, {Arg::Ea},               by_ea<Modify<ShiftMemory<AS, L>>>},
+    {enc("1110 0010 11mm mmmm"), "LSR",  WORD, SUFFIX, MEMORY_ALTERABLE, 0, {Arg::Ea},               by_ea<Modify<ShiftMemory<LS, R>>>},
+    {enc("1110 0011 11mm mmmm"), "LSL",  WORD, SUFFIX, MEMORY_ALTERABLE, 0, {Arg::Ea},               by_ea<Modify<ShiftMemory<LS, L>>>},
+    {enc("1110 0100 11mm mmmm"), "ROXR", WORD, SUFFIX, MEMORY_ALTERABLE, 0, {Arg::Ea},               by_ea<Modify<ShiftMemory<ROX, R>>>},
+    {enc("1110 0101 11mm mmmm"), "ROXL", WORD, SUFFIX, MEMORY_ALTERABLE, 0, {Arg::Ea},               by_ea<Modify<ShiftMemory<ROX, L>>>},
+    {enc("1110 0110 11mm mmmm"), "ROR",  WORD, SUFFIX, MEMORY_ALTERABLE, 0, {Arg::Ea},               by_ea<Modify<ShiftMemory<RO, R>>>},
+    {enc("1110 0111 11mm mmmm"), "ROL",  WORD, SUFFIX, MEMORY_ALTERABLE, 0, {Arg::Ea},               by_ea<Modify<ShiftMemory<RO, L>>>},
+};
+constexpr auto BOOK = make_book<FORMS>();
 
 }  // namespace
 
-Handler h_shift_reg(int type, int dir, int sz, int reg_count) { return reg_table[type][dir][sz][reg_count]; }
-Handler h_shift_mem(int type, int dir, int m) { return mem_table[type][dir][m]; }
+constinit const Family shift_family{FORMS, std::size(FORMS), BOOK};
 
-}  // namespace m68k_core
+}  // namespace mc68k

@@ -1,128 +1,116 @@
 // Privileged and exception instructions: TRAP, TRAPV, RTE, RESET, STOP, NOP, MOVE USP
 // and the status-register moves. A privileged instruction in user state prints its
 // user-state line whatever the trace switch says and takes the privilege violation.
-#include "m68k/mc68k_core.h"
+#include "m68k/mc68k_bodies.h"
+#include "m68k/mc68k_decode.h"
 
-namespace m68k_core {
+namespace mc68k {
 namespace {
 
-inline bool user_state(const MC68K& c) { return !(c.SR & 0x2000); }
-
-void op_trap(MC68K& c, uint32_t op) {
-    unsigned n = op & 15;
-    if (tracing(c)) [[unlikely]] tr_args(c, row_TRAP, 1, n);
-    c.exception(32 + n, c.PC + 2);
-}
-
-void op_trapv(MC68K& c, uint32_t) {
-    if (tracing(c)) [[unlikely]] tr_args(c, row_TRAPV, 1);
-    if (c.SR & F_V) c.exception(7, c.PC + 2);
-    else c.PC += 2;
-}
-
-void op_rte(MC68K& c, uint32_t) {
-    if (user_state(c)) {
-        tr_user(c, user_RTE, 1);
-        c.exception(8, c.PC);
-        return;
+struct Trap {
+    static void run(MC68K& c, uint32_t op) {
+        if (tracing(c)) [[unlikely]] trace(c, op);
+        c.exception(vectors::TRAP + (op & 15), c.PC + 2);
     }
-    if (tracing(c)) [[unlikely]] tr_args(c, row_RTE, 1);
-    uint16_t sr = uint16_t(rd16(c.A[7]));
-    c.A[7] += 2;
-    uint32_t pc = pop32(c);
-    c.set_sr(sr);
-    c.PC = pc;
-}
+};
 
-void op_reset(MC68K& c, uint32_t) {
-    if (user_state(c)) {
-        tr_user(c, user_RESET, 1);
-        c.exception(8, c.PC);
-        return;
+struct Trapv {
+    static void run(MC68K& c, uint32_t op) {
+        if (tracing(c)) [[unlikely]] trace(c, op);
+        if (c.SR & mc68k_sr::V) c.exception(vectors::TRAPV, c.PC + 2);
+        else c.PC += 2;
     }
-    if (tracing(c)) [[unlikely]] tr_args(c, row_RESET, 1);
-    c.PC += 2;
-}
+};
+
+struct Rte {
+    static void run(MC68K& c, uint32_t op) {
+        if (privilege_violation(c, op)) return;
+        if (tracing(c)) [[unlikely]] trace(c, op);
+        uint16_t sr = uint16_t(rd16(c.A[7]));
+        c.A[7] += 2;
+        uint32_t pc = pop32(c);
+        c.set_sr(sr);
+        c.PC = pc;
+    }
+};
+
+struct Reset {
+    static void run(MC68K& c, uint32_t op) {
+        if (privilege_violation(c, op)) return;
+        if (tracing(c)) [[unlikely]] trace(c, op);
+        c.PC += 2;
+    }
+};
 
 // STOP: SR is loaded and execution goes on at once; there is no stopped state.
-void op_stop(MC68K& c, uint32_t) {
-    uint32_t imm = rd16(c.PC + 2);
-    if (user_state(c)) {
-        tr_user(c, user_STOP, 2, imm);
-        c.exception(8, c.PC);
-        return;
+struct Stop {
+    static void run(MC68K& c, uint32_t op) {
+        uint32_t imm = rd16(c.PC + 2);
+        if (privilege_violation(c, op, imm)) return;
+        if (tracing(c)) [[unlikely]] trace(c, op, imm);
+        c.set_sr(uint16_t(imm));
+        c.PC += 4;
     }
-    if (tracing(c)) [[unlikely]] tr_args(c, row_STOP, 2, imm);
-    c.set_sr(uint16_t(imm));
-    c.PC += 4;
-}
+};
 
-void op_nop(MC68K& c, uint32_t) {
-    if (tracing(c)) [[unlikely]] tr_args(c, row_NOP, 1);
-    c.PC += 2;
-}
-
-template <int TO_USP> void op_usp(MC68K& c, uint32_t op) {
-    unsigned r = lo_reg(op);
-    if (user_state(c)) {
-        tr_user(c, TO_USP ? user_MOVE_TO_USP : user_MOVE_FROM_USP, 1, r);
-        c.exception(8, c.PC);
-        return;
+struct Nop {
+    static void run(MC68K& c, uint32_t op) {
+        if (tracing(c)) [[unlikely]] trace(c, op);
+        c.PC += 2;
     }
-    if (tracing(c)) [[unlikely]] tr_args(c, TO_USP ? row_MOVE_TO_USP : row_MOVE_FROM_USP, 1, r);
-    if constexpr (TO_USP) c.USP = c.A[r];
-    else c.A[r] = c.USP;
-    c.PC += 2;
-}
+};
 
-template <int M> void op_from_sr(MC68K& c, uint32_t op) {
-    unsigned r = lo_reg(op);
-    if (tracing(c)) [[unlikely]] tr_ea(c, ea_rows[MOVE_FROM_SR][0][M], M, r, 2);
-    unsigned ext = 2;
-    uint32_t a = dst_address<M, 2>(c, r, ext);
-    dst_write<M, 2>(c, r, a, c.SR);
-    c.PC += ext;
-}
+template <Transfer T> struct MoveUsp {  // ToRegisters: MOVE USP,An
+    static void run(MC68K& c, uint32_t op) {
+        unsigned r = lo_reg(op);
+        if (privilege_violation(c, op)) return;
+        if (tracing(c)) [[unlikely]] trace(c, op);
+        if constexpr (T == Transfer::ToRegisters) c.A[r] = c.USP;
+        else c.USP = c.A[r];
+        c.PC += 2;
+    }
+};
 
-template <int M> void op_to_ccr(MC68K& c, uint32_t op) {
-    unsigned r = lo_reg(op);
-    if (tracing(c)) [[unlikely]] tr_ea(c, ea_rows[MOVE_TO_CCR][0][M], M, r, 2);
-    unsigned ext = 2;
-    uint32_t v = read_src<M, 2>(c, r, ext);
-    c.SR = uint16_t((c.SR & 0xFF00) | (v & 0xFF));
-    c.PC += ext;
-}
+struct FromSr {  // MOVE SR,<ea>
+    static constexpr Size SIZE = Size::Word;
+    template <Size S> static uint32_t value(MC68K& c) { return c.SR; }
+};
+
+struct ToCcr {  // MOVE <ea>,CCR
+    static constexpr Size SIZE = Size::Word;
+    static constexpr bool PRIVILEGED = false;
+    template <Size S> static void apply(MC68K& c, uint32_t, uint32_t v) {
+        c.SR = uint16_t((c.SR & ~mc68k_sr::CCR) | (v & mc68k_sr::CCR));
+    }
+};
 
 // MOVE <ea>,SR: a (A7)+ source is read and A7 raised before the stack switch.
-template <int M> void op_to_sr(MC68K& c, uint32_t op) {
-    unsigned r = lo_reg(op);
-    if (user_state(c)) {
-        tr_user_ea(c, user_MOVE_TO_SR[M], M, r, 2);
-        c.exception(8, c.PC);
-        return;
-    }
-    if (tracing(c)) [[unlikely]] tr_ea(c, ea_rows[MOVE_TO_SR][0][M], M, r, 2);
-    unsigned ext = 2;
-    uint32_t v = read_src<M, 2>(c, r, ext);
-    c.set_sr(uint16_t(v));
-    c.PC += ext;
-}
+struct ToSr {
+    static constexpr Size SIZE = Size::Word;
+    static constexpr bool PRIVILEGED = true;
+    template <Size S> static void apply(MC68K& c, uint32_t, uint32_t v) { c.set_sr(uint16_t(v)); }
+};
 
-constexpr Handler from_sr_table[EA_COUNT] = M68K_MODES1(op_from_sr);
-constexpr Handler to_ccr_table[EA_COUNT] = M68K_MODES1(op_to_ccr);
-constexpr Handler to_sr_table[EA_COUNT] = M68K_MODES1(op_to_sr);
+constexpr uint8_t PRIV = PRIVILEGED;
+
+constexpr Form FORMS[] = {
+//   encoding                    mnemonic  size flags modes           operands                handler
+    {enc("0100 1110 0100 vvvv"), "TRAP",  WORD, 0,    0,              0, {Arg::Vector},        one<Trap>},
+    {enc("0100 1110 0111 0110"), "TRAPV", WORD, 0,    0,              0, {},                   one<Trapv>},
+    {enc("0100 1110 0111 0011"), "RTE",   WORD, PRIV, 0,              0, {},                   one<Rte>},
+    {enc("0100 1110 0111 0000"), "RESET", WORD, PRIV, 0,              0, {},                   one<Reset>},
+    {enc("0100 1110 0111 0010"), "STOP",  WORD, PRIV, 0,              0, {Arg::Imm},           one<Stop>},
+    {enc("0100 1110 0111 0001"), "NOP",   WORD, 0,    0,              0, {},                   one<Nop>},
+    {enc("0100 1110 0110 0rrr"), "MOVE",  LONG, PRIV, 0,              0, {Arg::AnLo, Arg::Usp}, one<MoveUsp<Transfer::ToMemory>>},
+    {enc("0100 1110 0110 1rrr"), "MOVE",  LONG, PRIV, 0,              0, {Arg::Usp, Arg::AnLo}, one<MoveUsp<Transfer::ToRegisters>>},
+    {enc("0100 0000 11mm mmmm"), "MOVE",  WORD, 0,    DATA_ALTERABLE, 0, {Arg::Sr, Arg::Ea},   by_ea<Modify<FromSr>>},
+    {enc("0100 0100 11mm mmmm"), "MOVE",  WORD, 0,    DATA,           0, {Arg::Ea, Arg::Ccr},  by_ea<Use<ToCcr>>},
+    {enc("0100 0110 11mm mmmm"), "MOVE",  WORD, PRIV, DATA,           0, {Arg::Ea, Arg::Sr},   by_ea<Use<ToSr>>},
+};
+constexpr auto BOOK = make_book<FORMS>();
 
 }  // namespace
 
-Handler h_trap() { return &op_trap; }
-Handler h_trapv() { return &op_trapv; }
-Handler h_rte() { return &op_rte; }
-Handler h_reset() { return &op_reset; }
-Handler h_stop() { return &op_stop; }
-Handler h_nop() { return &op_nop; }
-Handler h_move_usp(int to_usp) { return to_usp ? &op_usp<1> : &op_usp<0>; }
-Handler h_move_from_sr(int m) { return from_sr_table[m]; }
-Handler h_move_to_ccr(int m) { return to_ccr_table[m]; }
-Handler h_move_to_sr(int m) { return to_sr_table[m]; }
+constinit const Family system_family{FORMS, std::size(FORMS), BOOK};
 
-}  // namespace m68k_core
+}  // namespace mc68k

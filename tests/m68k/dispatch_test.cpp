@@ -1,11 +1,12 @@
 // The decode table: which words run a handler, which reach the illegal-instruction
 // entry, and the length that each handler's trace column shows.
 #include <cstdio>
+#include <vector>
 
-#include "m68k/mc68k_core.h"
+#include "m68k/mc68k_decode.h"
 #include "m68k_fixture.h"
 
-using namespace m68k_core;
+using namespace mc68k;
 
 namespace {
 
@@ -25,6 +26,38 @@ TEST_F(DispatchTest, WordsThatReachTheIllegalEntry) {
     for (uint16_t op : {0x7100, 0x71FF, 0x1008, 0x1040, 0x0F88, 0x0FC8, 0x5148, 0x5188, 0x013A, 0x017A, 0x087A,
                         0x4E71, 0x6000, 0x60FF})
         EXPECT_NE(decode_ids[op], 0) << std::hex << op;
+}
+
+TEST_F(DispatchTest, EachWordHasOneFormButTheBranchesWithAWordDisplacement) {
+    std::vector<uint16_t> twice;
+    for (uint32_t op = 0; op < 0x10000; ++op) {
+        unsigned takers = 0;
+        for (const Family* f : FAMILIES)
+            for (size_t i = 0; i < f->count; ++i) {
+                Decoded d;
+                takers += decode_with(f->forms[i], uint16_t(op), d);
+            }
+        ASSERT_LE(takers, 2u) << std::hex << op;
+        if (takers == 2) twice.push_back(uint16_t(op));
+    }
+    // A displacement byte of 0 means a displacement word: that form comes first.
+    std::vector<uint16_t> branches;
+    for (unsigned cc = 0; cc < 16; ++cc) branches.push_back(uint16_t(0x6000 | cc << 8));
+    EXPECT_EQ(twice, branches);
+}
+
+TEST_F(DispatchTest, TheListerShowsEveryWordThatRunsButTheByteMovesWithAnAddressRegister) {
+    unsigned unlisted = 0;
+    for (uint32_t op = 0; op < 0x10000; ++op) {
+        const Entry& e = entry_of(uint16_t(op));
+        if (decode_ids[op] == 0 || e.listed()) continue;
+        ++unlisted;
+        const Ea src = src_ea(op), dst = dst_ea(op);
+        EXPECT_TRUE((op >> 12) == 1 && (src == Ea::An || dst == Ea::An)) << std::hex << op;
+        EXPECT_EQ(std::string(e.row).substr(0, 4), "MOVE") << std::hex << op;
+        EXPECT_NE(std::string(e.row).find(".L "), std::string::npos) << std::hex << op;
+    }
+    EXPECT_EQ(unlisted, 888u);
 }
 
 TEST_F(DispatchTest, IllegalEntrySkipsTheWordAndStopsTheRun) {
