@@ -21,7 +21,6 @@
 #include "sh2/sh.h"
 
 namespace {
-constexpr uint16_t SR68_S = 0x2000;  // 68000 supervisor state
 
 const char* const cpu_name[7] = {"", "SH2A", "SH2B", "M68K", "DSP1", "DSP2", "RTI"};
 
@@ -293,7 +292,7 @@ void MONITOR::r_68k() {
     }
     // The user and the supervisor stack pointer: A7 holds the one of the current state
     // (S bit), the field the other.
-    const bool super = m68k.SR & SR68_S;
+    const bool super = m68k.SR & mc68k_sr::S;
     struct Row {
         const char* name;
         uint32_t* field;
@@ -418,7 +417,7 @@ void MONITOR::i_68k(uint8_t n) {
     switch (n) {
     case 0x04: return entry(MC68K::MER_GIC, &MC68K::i_gic);
     case 0x09: return entry(MC68K::MER_AE, &MC68K::i_ae);
-    case 0x0B: m68k.ISR1.fetch_or(0x1); return;  // NMI
+    case 0x0B: m68k.ISR1.fetch_or(mc68k_isr1::NMI); return;
     default: con.print("i %02X: no such interrupt or exception on %s\n", unsigned(n), cpu_name[3]);
     }
 }
