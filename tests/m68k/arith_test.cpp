@@ -98,7 +98,7 @@ TEST_F(ArithTest, FormsFromTheEdgeLists) {
         {"TST.B D0 zero byte", {0x4A00}, 0xFF00, 0, 0, 0, 0x2000, 0xFF00, 0, 0, 0x2004, 2},
     };
     for (const Case& k : cases) {
-        SetUp();
+        fresh_machine();
         code(k.words);
         m68k.D[0] = k.d0;
         m68k.D[1] = k.d1;
@@ -201,7 +201,7 @@ TEST_F(ArithTest, TraceRows) {
         {{0x90BB, 0x1004}, "00001000 90BB 1004                SUB.L 04(PC,X1),D0\n"},
     };
     for (auto& k : cases) {
-        SetUp();
+        fresh_machine();
         m68k.A[0] = m68k.A[1] = 0x3000;
         code(k.words);
         EXPECT_EQ(traced_step(), k.line);

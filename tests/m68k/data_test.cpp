@@ -40,7 +40,7 @@ TEST_F(DataTest, RegisterForms) {
         {"TAS D0", {0x4AC0}, 0xFFFFFF00, 0, 0x2003, 0xFFFFFF80, 0, 0x2004, 2},
     };
     for (const Case& k : cases) {
-        SetUp();
+        fresh_machine();
         code(k.words);
         m68k.D[0] = k.d0;
         m68k.D[1] = k.d1;

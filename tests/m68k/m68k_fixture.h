@@ -17,15 +17,18 @@ class M68kTest : public ::testing::Test {
 protected:
     static constexpr uint32_t BUS = 0x05A00000;
 
-    void SetUp() override {
+    void SetUp() override { fresh_machine(); }
+
+    // The machine at its start state; a test of a table of cases starts each case so.
+    static void fresh_machine() {
         con.capture_begin();
         mem.init();
         std::memset(mem.page(BUS), 0, 0x80000);
         std::memset(scsp.reg, 0, sizeof scsp.reg);
         m68k.init();
         con.capture_end();
-        m68k.VSR = 0x0200;  // quiet, no NMI acceptance, breakpoints on
-        m68k.SR = 0x2000;
+        m68k.VSR = vsr::BREAK_POINT;  // quiet, no NMI acceptance, breakpoints on
+        m68k.SR = mc68k_sr::S;
         m68k.A[7] = 0x8000;
         m68k.PC = 0x1000;
     }
@@ -49,12 +52,12 @@ protected:
     static void step() { m68k.decode(mem.read2ba(3, BUS + (m68k.PC & 0x1FFFFF))); }
     // One instruction with the trace on; returns what it printed.
     static std::string traced_step() {
-        m68k.VSR |= 0x20;
+        m68k.VSR |= vsr::DISP_CODE;
         con.capture_begin();
         step();
         std::string out = con.capture_end();
-        m68k.VSR &= uint16_t(~0x20);
+        m68k.VSR &= uint16_t(~vsr::DISP_CODE);
         return out;
     }
-    static uint16_t ccr() { return m68k.SR & 0x1F; }
+    static uint16_t ccr() { return m68k.SR & mc68k_sr::XNZVC; }
 };

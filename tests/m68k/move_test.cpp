@@ -57,7 +57,7 @@ TEST_F(MoveTest, RegisterAndMemoryForms) {
          4, 0x10},
     };
     for (const MoveCase& k : cases) {
-        SetUp();
+        fresh_machine();
         w32(0x3000, 0xCAFEF00D);
         w32(0x7FFFC, 0x55667788);
         w32(0x1012, 0x0BADBEEF);

@@ -59,7 +59,7 @@ TEST_F(SystemTest, PrivilegeViolationPrintsWhateverTheSwitch) {
         {{0x46FC, 0x2700}, "46FC 2700                MOVE #$2700,SR <User State! TRAP!>\n"},
     };
     for (auto& k : cases) {
-        SetUp();
+        fresh_machine();
         w32(0x20, 0x3000);
         code(k.words);
         m68k.SR = 0x0000;
@@ -89,7 +89,7 @@ TEST_F(SystemTest, StatusRegisterMovesAndStackSwitch) {
     EXPECT_EQ(m68k.SR, 0);
 
     // MOVE (A7)+,SR that clears S: SSP keeps the raised A7.
-    SetUp();
+    fresh_machine();
     m68k.A[7] = 0x7000;
     m68k.USP = 0x1000;
     w16(0x7000, 0x0000);
@@ -99,7 +99,7 @@ TEST_F(SystemTest, StatusRegisterMovesAndStackSwitch) {
     EXPECT_EQ(m68k.A[7], 0x1000u);
 
     // STOP #$2000 goes on at once; STOP #$0000 leaves supervisor state.
-    SetUp();
+    fresh_machine();
     m68k.USP = 0x1000;
     code({0x4E72, 0x2000});
     step();
@@ -110,7 +110,7 @@ TEST_F(SystemTest, StatusRegisterMovesAndStackSwitch) {
     step();
     EXPECT_EQ(m68k.A[7], 0x1000u);
 
-    SetUp();
+    fresh_machine();
     m68k.SR = 0x2700;
     m68k.D[0] = 0x12340000;
     code({0x40C0});  // MOVE SR,D0
@@ -135,7 +135,7 @@ TEST_F(SystemTest, StatusRegisterMovesAndStackSwitch) {
     EXPECT_EQ(m68k.A[7], 0x1234u);
 
     // TRAPV, RESET, NOP
-    SetUp();
+    fresh_machine();
     w32(0x1C, 0x3000);
     code({0x4E76, 0x4E70, 0x4E71, 0x4E76});
     step();
@@ -175,7 +175,7 @@ TEST_F(SystemTest, MultiplyAndDivide) {
         {"DIVS by zero changes nothing", {0x81C1}, 0x80000000, 0x10000, 0x2004, 0x80000000, 0x2004, 2},
     };
     for (auto& k : cases) {
-        SetUp();
+        fresh_machine();
         code(k.words);
         m68k.D[0] = k.d0;
         m68k.D[1] = k.d1;
@@ -198,7 +198,7 @@ TEST_F(SystemTest, ChkBounds) {
         {0xFFFF, 10, 0x2000, true, 0x2008}, {11, 10, 0x201F, true, 0x2017},
     };
     for (auto& k : cases) {
-        SetUp();
+        fresh_machine();
         w32(0x18, 0x3000);
         code({0x4181});  // CHK D1,D0
         m68k.D[0] = k.d0;
@@ -215,7 +215,7 @@ TEST_F(SystemTest, ChkBounds) {
         }
     }
     // In user state, through the immediate: switches stacks and pushes the next address.
-    SetUp();
+    fresh_machine();
     w32(0x18, 0x3000);
     code({0x41BC, 0x000A});  // CHK #$000A,D0
     m68k.D[0] = 0x20;
@@ -230,7 +230,7 @@ TEST_F(SystemTest, ChkBounds) {
     EXPECT_EQ(m68k.SR & 0x2000, 0x2000);
     EXPECT_EQ(m68k.USP, 0x1F00u);
     // (A0)+ steps even when the register is negative and the bound is not read.
-    SetUp();
+    fresh_machine();
     w32(0x18, 0x3000);
     code({0x4198});  // CHK (A0)+,D0
     m68k.A[0] = 0x4000;
@@ -317,7 +317,7 @@ TEST_F(SystemTest, MovemTrace) {
         {{0x48F9, 0x8001, 0x0000, 0x5000}, "00001000 48F9 8001 0000 5000      MOVEM.L A7/D0,$00005000\n"},
     };
     for (auto& k : cases) {
-        SetUp();
+        fresh_machine();
         code(k.words);
         EXPECT_EQ(traced_step(), k.line);
     }
