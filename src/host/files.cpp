@@ -177,11 +177,12 @@ FileReplace file_replace(const std::string& path, const void* data, size_t n, bo
         if (old) ::close(old.fd);
     }
     if (!error && exists) {
-        // The old file's permissions, and its owner where we may give it.
+        // The old file's permissions, and its owner where we may give it (a user who
+        // may not keeps the file as their own: not a failure).
         if (::fchmod(fd, st.st_mode & 07777) != 0) error = errno;
-        if (st.st_uid != ::geteuid() || st.st_gid != ::getegid())
-            if (::fchown(fd, st.st_uid, st.st_gid) != 0) {
-            }
+        if (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) {
+            [[maybe_unused]] const int owner_kept = ::fchown(fd, st.st_uid, st.st_gid);
+        }
     }
     if (!error && ::fsync(fd) != 0) error = errno;
     if (::close(fd) != 0 && !error) error = errno;

@@ -10,6 +10,7 @@
 #include "bus/ipl.h"
 #include "bus/memory.h"
 #include "bus/switch_word.h"
+#include "host/threads.h"
 #include "sh2/sh_bits.h"
 
 class SH {
@@ -50,6 +51,7 @@ public:
     std::atomic<uint32_t> BPL[2] = {};  // breakpoint addresses (0 = free)
     uint32_t DT[24] = {};
     uint8_t CN = 0;         // CPU number, 1 or 2
+    int role() const { return CN == 1 ? ROLE_SH2A : ROLE_SH2B; }  // the thread that runs it
     // Steps the run loop has started; written by this processor's thread only.
     std::atomic<int64_t> cycle_time_count{0};
 
@@ -203,7 +205,7 @@ private:
     bool takes_request();
     void take_por();
     void reset_from(uint32_t vectors);
-    void wait_for_start(int role);
+    void wait_for_start();
     std::atomic<uint32_t> attention{0};  // set by control_changed, cleared by the loop
     std::atomic<bool> reset_pending{false};
     std::atomic<bool> loop_alive{false};

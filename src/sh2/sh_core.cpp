@@ -66,7 +66,7 @@ void SH::init(int cpu_type) {
     dma_running = false;
     attention.store(0);
     reset_pending.store(false);
-    thread_set_waker(cpu_type == 1 ? ROLE_SH2A : ROLE_SH2B, cpu_type == 1 ? wake_master : wake_slave);
+    thread_set_waker(role(), cpu_type == 1 ? wake_master : wake_slave);
 
     i_por();
 }
@@ -74,14 +74,13 @@ void SH::init(int cpu_type) {
 // ---- run loop ---------------------------------------------------------------------
 
 void SH::main_loop() {
-    const int role = CN == 1 ? ROLE_SH2A : ROLE_SH2B;
     loop_alive.store(true);
-    while (!stop_requested(role)) {
+    while (!stop_requested(role())) {
         if (reset_pending.exchange(false)) take_por();  // a stopped processor takes it at once
         if (VSR.load(std::memory_order_acquire) & vsr::CPU_ACTIVE)
             run(UINT64_MAX);
         else
-            wait_for_start(role);
+            wait_for_start();
     }
     loop_alive.store(false);
     if (reset_pending.exchange(false)) take_por();  // handed over as the loop ended
@@ -89,11 +88,11 @@ void SH::main_loop() {
 
 // At most 100 ms: the run switch is also polled, for writers that do not call
 // control_changed (the monitor's register command, a test).
-void SH::wait_for_start(int role) {
+void SH::wait_for_start() {
     std::unique_lock<std::mutex> g(wait_lock);
     wait_cv.wait_for(g, std::chrono::milliseconds(100), [&] {
         return attention.exchange(0) != 0 || (VSR.load(std::memory_order_acquire) & vsr::CPU_ACTIVE) ||
-               stop_requested(role);
+               stop_requested(role());
     });
 }
 
@@ -144,7 +143,7 @@ uint64_t SH::free_steps(const Look& look, uint64_t max) {
 // the switch word as `fast` when the next steps need no watching but the breakpoints.
 SH::Look SH::watched_step(uint16_t vsr, bool from_stop) {
     if (attention.load(std::memory_order_relaxed)) attention.exchange(0, std::memory_order_acquire);
-    if (stop_requested(CN == 1 ? ROLE_SH2A : ROLE_SH2B)) return {Watched::stopped};
+    if (stop_requested(role())) return {Watched::stopped};
     if (reset_pending.load(std::memory_order_relaxed) && reset_pending.exchange(false)) take_por();
     if (!(vsr & vsr::CPU_ACTIVE)) return {Watched::stopped};  // switched off by another thread
 
@@ -231,14 +230,13 @@ void SH::exec(uint16_t code) {
 // (vsr::DELAY_SLOT is not raised here; an atomic update of VSR around every slot would cost
 // the interpreter a third of its speed, and only another thread could see it).
 void SH::delay_slot() {
-    const int role = CN == 1 ? ROLE_SH2A : ROLE_SH2B;
     for (uint32_t chain = 1;; ++chain) {
         PC += 2;
         const SH_OP& op = sh_optab[fetch(PC)];
         op.fn(*this, op);
         if (!op.delayed) break;
         // A run of branch codes through the whole address space would never end.
-        if ((chain & 0xFFFF) == 0 && stop_requested(role)) break;
+        if ((chain & 0xFFFF) == 0 && stop_requested(role())) break;
     }
     PC = JAD;
 }

@@ -76,9 +76,8 @@ void SH::dma_run(int ch) {
         }
     };
     // A long transfer gives way when the program shuts down.
-    const int role = CN == 1 ? ROLE_SH2A : ROLE_SH2B;
-    auto shutting_down = [role](uint32_t left) {
-        return (left & 0xFFF) == 0 && (stop_requested(role) || stop_requested(ROLE_MON));
+    auto shutting_down = [this](uint32_t left) {
+        return (left & 0xFFF) == 0 && (stop_requested(role()) || stop_requested(ROLE_MON));
     };
 
     if (size < 3) {
