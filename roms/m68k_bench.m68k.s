@@ -1,5 +1,5 @@
 | A sound-driver-like loop for the 68000 benchmark: walk a table, copy and combine
-| words, keep a stack, call a subroutine, loop with DBF.
+| words, multiply, keep a stack, call a subroutine, loop with DBF.
         .text
         .long   0x00008000              | initial stack pointer
         .long   start                   | initial PC
@@ -19,6 +19,7 @@ loop:
 1:
         and.w   #0x0FFF,%d2
         lsl.w   #2,%d2
+        mulu.w  %d1,%d4
         move.l  (%a7)+,%d3
         move.w  %d2,(%a1)+
         dbf     %d7,loop
