@@ -6,6 +6,8 @@
 #include <cstring>
 #include <thread>
 
+#include <sys/mman.h>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -45,11 +47,17 @@ void fill_unchecked(DDSURFACE* s, int x0, int y0, int x1, int y1, uint32_t px) {
     for (int y = y0; y < y1; ++y) std::fill(row_of(s, y) + x0, row_of(s, y) + x1, px);
 }
 
+// A frame writes some 5 MB spread over eight surfaces: in 4 KB pages that is more
+// pages than the processor's translation cache holds, so the surfaces ask for 2 MB pages.
+constexpr size_t kHugePage = size_t(2) << 20;
+constexpr size_t kSurfaceBytes = (size_t(SURFACE_PITCH) * SURFACE_HEIGHT + kHugePage - 1) & ~(kHugePage - 1);
+
 bool create(int n) {
     DDSURFACE& s = surface_store[n];
     if (!s.memory) {
-        s.memory = static_cast<uint8_t*>(std::aligned_alloc(64, size_t(SURFACE_PITCH) * SURFACE_HEIGHT));
+        s.memory = static_cast<uint8_t*>(std::aligned_alloc(kHugePage, kSurfaceBytes));
         if (!s.memory) return false;
+        ::madvise(s.memory, kSurfaceBytes, MADV_HUGEPAGE);  // a hint: refused, it costs only speed
     }
     s.width = SURFACE_WIDTH;
     s.height = SURFACE_HEIGHT;
