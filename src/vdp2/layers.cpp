@@ -326,13 +326,39 @@ void VDP2::copy_window(int layer, uint32_t image_x, uint32_t image_y) {
         uint32_t y = (m.start_y + dy) % image_y, hh = std::min(image_y - y, h - dy);
         for (uint32_t dx = 0; dx < w;) {
             uint32_t x = (m.start_x + dx) % image_x, ww = std::min(image_x - x, w - dx);
-            RECT dr{int32_t(dx), int32_t(dy), int32_t(dx + ww), int32_t(dy + hh)};
-            RECT sr{int32_t(x), int32_t(y), int32_t(x + ww), int32_t(y + hh)};
-            dd_blt(1, &dr, s, &sr, DDBLT_WAIT | DDBLT_KEYSRC);
+            const RECT sr{int32_t(x), int32_t(y), int32_t(x + ww), int32_t(y + hh)};
+            if (composing) {
+                if (compose_queued == kComposeQueue) compose_flush();
+                compose_queue[compose_queued++] = DD_KEYED_COPY{s, int32_t(dx), int32_t(dy), sr};
+            } else {
+                const RECT dr{int32_t(dx), int32_t(dy), int32_t(dx + ww), int32_t(dy + hh)};
+                dd_blt(1, &dr, s, &sr, DDBLT_WAIT | DDBLT_KEYSRC);
+            }
             dx += ww;
         }
         dy += hh;
     }
+}
+
+void VDP2::compose_begin(const RECT& screen, uint32_t fill) {
+    composing = true;
+    background_pending = true;
+    background_rect = screen;
+    background = fill;
+    compose_queued = 0;
+}
+
+void VDP2::compose_flush() {
+    if (!composing) return;
+    if (background_pending || compose_queued)
+        dd_compose(1, background_pending ? &background_rect : nullptr, background, compose_queue, compose_queued);
+    background_pending = false;
+    compose_queued = 0;
+}
+
+void VDP2::compose_end() {
+    compose_flush();
+    composing = false;
 }
 
 namespace {
