@@ -93,33 +93,57 @@ inline const uint8_t* vram_span(const uint8_t* vram, uint32_t addr, uint32_t n, 
     return buf;
 }
 
+// A 256-colour table split into byte planes, for the AVX-512 cells: blue, green and
+// red of each entry. The fourth byte of every table entry is 0xFF (dd_pixel, and the
+// key DD_WHITE), so it needs no plane.
+struct BYTE_PLANES {
+    alignas(64) uint8_t blue[256];
+    alignas(64) uint8_t green[256];
+    alignas(64) uint8_t red[256];
+};
+static_assert(DD_WHITE >> 24 == 0xFF && dd_pixel(0, 0, 0) >> 24 == 0xFF);
+
 // The colour tables of one renderer call: N colours at each palette base that is a
 // multiple of N (entry 0 already the key when code 0 is transparent), built when first
-// needed. A 16-colour base is always such a multiple; a 256-colour one may not be.
+// needed, with their byte planes when the rows want them. A 16-colour base is always
+// such a multiple; a 256-colour one may not be.
 template <uint32_t N>
 struct PALETTE_TABLES {
     uint32_t lut[4096 / N][N];
     bool built[4096 / N];
     const uint32_t* pal;
     bool trns;
-    PALETTE_TABLES(const uint32_t* p, bool t) : built{}, pal(p), trns(t) {}
+    BYTE_PLANES* planes;  // 4096 / N of them, or none
+    PALETTE_TABLES(const uint32_t* p, bool t, BYTE_PLANES* bp = nullptr) : built{}, pal(p), trns(t), planes(bp) {}
     const uint32_t* get(uint32_t base) {
         if (base % N) return nullptr;
         const uint32_t k = (base & kPaletteMask) / N;
         if (!built[k]) {
             for (uint32_t c = 0; c < N; ++c) lut[k][c] = pal[k * N + c];
             if (!trns) lut[k][0] = DD_WHITE;
+            if (planes) {
+                for (uint32_t c = 0; c < N; ++c) {
+                    planes[k].blue[c] = uint8_t(lut[k][c]);
+                    planes[k].green[c] = uint8_t(lut[k][c] >> 8);
+                    planes[k].red[c] = uint8_t(lut[k][c] >> 16);
+                }
+            }
             built[k] = true;
         }
         return lut[k];
+    }
+    // The planes of a table get() has returned.
+    const BYTE_PLANES* planes_of(const uint32_t* table) const {
+        return planes && table ? &planes[(table - lut[0]) / N] : nullptr;
     }
 };
 
 // A name decoded for drawing: where its character's bytes are, and its palette.
 struct CELL_REF {
     const uint8_t* src;
-    const uint32_t* lut;  // 16 colours; 256 colours when the base is a multiple of 256
-    uint32_t base;        // 256 colours
+    const uint32_t* lut;        // 16 colours; 256 colours when the base is a multiple of 256
+    const BYTE_PLANES* planes;  // that 256-colour table's planes, when the rows use them
+    uint32_t base;              // 256 colours
 };
 
 // How each name format is laid out.
@@ -203,6 +227,58 @@ struct AVX2_ROWS {
 };
 #endif
 
+#if defined(__x86_64__)
+// AVX-512 (with VBMI) writes a 256-colour cell whole: its 64 codes in one register,
+// looked up in the byte planes 128 entries at a time and woven into pixels.
+
+// Weaving bytes into pixels works within 16-byte lanes: the four pixel registers take
+// bytes 0-3, 4-7, 8-11 and 12-15 of every lane. The codes are first put in the order
+// that makes register k hold pixels 16k to 16k + 15 (cell rows 2k and 2k + 1):
+// position 16 x lane + 4 x k + j takes code 16 x k + 4 x lane + j.
+struct CELL_ORDER {
+    alignas(64) uint8_t index[64];
+    constexpr CELL_ORDER() : index{} {
+        for (int lane = 0; lane < 4; ++lane)
+            for (int k = 0; k < 4; ++k)
+                for (int j = 0; j < 4; ++j) index[16 * lane + 4 * k + j] = uint8_t(16 * k + 4 * lane + j);
+    }
+};
+constexpr CELL_ORDER kCellOrder;
+
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) inline __m512i plane_lookup(const uint8_t* table, __m512i codes, __mmask64 upper) {
+    const __m512i low = _mm512_permutex2var_epi8(_mm512_load_si512(table), codes, _mm512_load_si512(table + 64));
+    const __m512i high =
+        _mm512_permutex2var_epi8(_mm512_load_si512(table + 128), codes, _mm512_load_si512(table + 192));
+    return _mm512_mask_blend_epi8(upper, low, high);
+}
+
+// Sixteen pixels as two rows of eight.
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) inline void store_two_rows(__m512i px, uint32_t* dst,
+                                                                                  size_t pitch) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), _mm512_maskz_extracti64x4_epi64(0xFF, px, 0));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + pitch), _mm512_maskz_extracti64x4_epi64(0xFF, px, 1));
+}
+
+// One 8 x 8 cell of 256-colour codes (64 bytes, row after row) through its planes.
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) void avx512_cell(const uint8_t* src, uint32_t* dst, size_t pitch, const BYTE_PLANES& p) {
+    // (The zero-masking forms of the permute and the extract below do the same as the
+    // plain ones, which GCC 12's headers build from an undefined value it warns about.)
+    const __m512i codes =
+        _mm512_maskz_permutexvar_epi8(~__mmask64(0), _mm512_load_si512(kCellOrder.index), _mm512_loadu_si512(src));
+    const __mmask64 upper = _mm512_movepi8_mask(codes);  // code bit 7: entries 128-255
+    const __m512i b = plane_lookup(p.blue, codes, upper);
+    const __m512i g = plane_lookup(p.green, codes, upper);
+    const __m512i r = plane_lookup(p.red, codes, upper);
+    const __m512i ones = _mm512_set1_epi8(-1);
+    const __m512i bg_low = _mm512_unpacklo_epi8(b, g), bg_high = _mm512_unpackhi_epi8(b, g);
+    const __m512i ra_low = _mm512_unpacklo_epi8(r, ones), ra_high = _mm512_unpackhi_epi8(r, ones);
+    store_two_rows(_mm512_unpacklo_epi16(bg_low, ra_low), dst, pitch);  // rows 0 and 1
+    store_two_rows(_mm512_unpackhi_epi16(bg_low, ra_low), dst + 2 * pitch, pitch);
+    store_two_rows(_mm512_unpacklo_epi16(bg_high, ra_high), dst + 4 * pitch, pitch);
+    store_two_rows(_mm512_unpackhi_epi16(bg_high, ra_high), dst + 6 * pitch, pitch);
+}
+#endif
+
 // The cell writer: the pixel rows of one strip of decoded names (a row of characters),
 // row r of every character left to right, for each r. dst is the strip's first pixel
 // row; a 2 x 2 character's cells are top-left, top-right, bottom-left, bottom-right.
@@ -241,13 +317,34 @@ __attribute__((target("avx2"))) void avx2_strip(const CELL_REF* strip, uint32_t 
 }
 #endif
 
-// The strip with the rows the host runs fastest (simd: AVX2).
-void write_strip(bool simd, const CELL_REF* strip, uint32_t names, uint32_t char_px, uint32_t bits, uint32_t* dst,
-                 size_t pitch, const uint32_t* pal, uint32_t key0) {
 #if defined(__x86_64__)
-    if (simd) return avx2_strip(strip, names, char_px, bits, dst, pitch, pal, key0);
+// 256-colour strips cell by cell with AVX-512 (a cell whose palette has no table of
+// its own goes row by row); 16-colour strips by the AVX2 rows.
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) void avx512_strip(const CELL_REF* strip, uint32_t names, uint32_t char_px, uint32_t bits,
+                                 uint32_t* dst, size_t pitch, const uint32_t* pal, uint32_t key0) {
+    if (bits == 4) return avx2_strip(strip, names, char_px, bits, dst, pitch, pal, key0);
+    const uint32_t cells = char_px / 8;  // per side: 1, or 2 for a 2 x 2 character
+    for (uint32_t n = 0; n < names; ++n, dst += char_px) {
+        const CELL_REF& c = strip[n];
+        if (!c.planes) {
+            strip_rows<AVX2_ROWS>(&c, 1, char_px, bits, dst, pitch, pal, key0);
+            continue;
+        }
+        for (uint32_t cy = 0; cy < cells; ++cy)
+            for (uint32_t cx = 0; cx < cells; ++cx)
+                avx512_cell(c.src + 64 * (2 * cy + cx), dst + 8 * (cy * pitch + cx), pitch, *c.planes);
+    }
+}
 #endif
-    (void)simd;
+
+// The strip with the rows chosen (falling back on what the build has).
+void write_strip(VDP2::ROWS rows, const CELL_REF* strip, uint32_t names, uint32_t char_px, uint32_t bits,
+                 uint32_t* dst, size_t pitch, const uint32_t* pal, uint32_t key0) {
+#if defined(__x86_64__)
+    if (rows == VDP2::ROWS_AVX512) return avx512_strip(strip, names, char_px, bits, dst, pitch, pal, key0);
+    if (rows == VDP2::ROWS_AVX2) return avx2_strip(strip, names, char_px, bits, dst, pitch, pal, key0);
+#endif
+    (void)rows;
     plain_strip(strip, names, char_px, bits, dst, pitch, pal, key0);
 }
 
@@ -399,7 +496,8 @@ void VDP2::cell_render(int layer, int format, uint32_t pa_addr) {
     const uint32_t* const pal = pal32;
     const uint32_t key0 = trns ? 0 : ~0u;
     PALETTE_TABLES<16> luts(pal, trns);
-    PALETTE_TABLES<256> luts256(pal, trns);
+    BYTE_PLANES planes[16];
+    PALETTE_TABLES<256> luts256(pal, trns, simd == ROWS_AVX512 ? planes : nullptr);
     CELL_REF strip[64];
     uint8_t wrapped[64][256];  // characters that run past the end of video RAM
 
@@ -427,6 +525,7 @@ void VDP2::cell_render(int layer, int format, uint32_t pa_addr) {
             c.src = vram_span(vram, chr * 32, char_bytes, wrapped[nx]);
             c.base = base;
             c.lut = bits == 4 ? luts.get(base) : luts256.get(base);  // t7 bases are multiples of 256
+            c.planes = bits == 4 ? nullptr : luts256.planes_of(c.lut);
         }
         write_strip(simd, strip, nl.names_x, nl.char_px, bits, image + size_t(ny * nl.char_px) * pitch, pitch, pal,
                     key0);
@@ -481,12 +580,14 @@ void VDP2::bitmap_render(int layer, int format, uint32_t vp) {
     copy_window(layer, std::max<uint32_t>(sx, 1), std::max<uint32_t>(sy, 1));
 }
 
-bool VDP2::simd_available() {
+VDP2::ROWS VDP2::simd_available() {
 #if defined(__x86_64__)
-    return __builtin_cpu_supports("avx2");
-#else
-    return false;
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+        __builtin_cpu_supports("avx512vbmi"))
+        return ROWS_AVX512;
+    if (__builtin_cpu_supports("avx2")) return ROWS_AVX2;
 #endif
+    return ROWS_PLAIN;
 }
 
 namespace {
@@ -500,7 +601,14 @@ void write_cell(const VDP2& v, uint32_t vram_addr, uint8_t* surface_addr, uint32
     for (uint32_t c = 0; c < colours; ++c) lut[c] = v.pal32[(palette_no + c) & kPaletteMask];
     if (!trns) lut[0] = DD_WHITE;
     const uint32_t char_bytes = char_px * char_px * bits / 8;
-    const CELL_REF cell{vram_span(v.VRAM, vram_addr, char_bytes, wrapped), lut, palette_no};
+    BYTE_PLANES planes;
+    for (uint32_t c = 0; c < colours; ++c) {
+        planes.blue[c] = uint8_t(lut[c]);
+        planes.green[c] = uint8_t(lut[c] >> 8);
+        planes.red[c] = uint8_t(lut[c] >> 16);
+    }
+    const CELL_REF cell{vram_span(v.VRAM, vram_addr, char_bytes, wrapped), lut, bits == 8 ? &planes : nullptr,
+                        palette_no};
     write_strip(v.simd, &cell, 1, char_px, bits, reinterpret_cast<uint32_t*>(surface_addr), surface_pitch / 4,
                 v.pal32, trns ? 0 : ~0u);
 }
