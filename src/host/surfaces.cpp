@@ -103,17 +103,40 @@ void fill_unchecked(DDSURFACE* s, int x0, int y0, int x1, int y1, uint32_t px) {
     for (int y = y0; y < y1; ++y) fill_row(row_of(s, y) + x0, x1 - x0, px);
 }
 
-// One row of a scaled copy: destination pixel i takes source pixel xmap[i], in order
-// (source and destination may be the same surface).
-void scaled_row(uint32_t* dp, const uint32_t* sp, const int32_t* xmap, int n, bool keyed) {
-    if (keyed) {
-        for (int i = 0; i < n; ++i) {
-            const uint32_t p = sp[xmap[i]];
-            dp[i] = dd_is_key(p) ? dp[i] : p;
+// One row of a scaled copy: destination pixel i takes source pixel xmap[i]. The map is
+// monotonic, so where eight destination pixels take their pixels from within eight
+// neighbouring source pixels (enlarging, or copying 1:1, mirrored or not), those eight
+// are loaded at once and put in place with one shuffle; the others go one by one. The
+// load may reach up to seven pixels past the last one used, into the row's padding,
+// which is part of the surface. in_place (source and destination the same surface):
+// one by one, in order, as the rows may overlap.
+#if defined(__x86_64__)
+[[gnu::target_clones("avx2", "default")]]
+#endif
+void scaled_row(uint32_t* dp, const uint32_t* sp, const int32_t* xmap, int n, bool keyed, bool in_place) {
+    auto one = [&](int i) {
+        const uint32_t p = sp[xmap[i]];
+        if (!keyed || !dd_is_key(p)) dp[i] = p;
+    };
+    int i = 0;
+    for (; !in_place && i + 8 <= n; i += 8) {
+        const int32_t lo = std::min(xmap[i], xmap[i + 7]);
+        if (std::max(xmap[i], xmap[i + 7]) - lo >= 8) {
+            for (int j = i; j < i + 8; ++j) one(j);
+            continue;
         }
-    } else {
-        for (int i = 0; i < n; ++i) dp[i] = sp[xmap[i]];
+        PIXELS8 index, s, d;
+        std::memcpy(&index, xmap + i, sizeof index);
+        std::memcpy(&s, sp + lo, sizeof s);
+        s = __builtin_shuffle(s, index - uint32_t(lo));
+        if (keyed) {
+            std::memcpy(&d, dp + i, sizeof d);
+            const PIXELS8 key = PIXELS8((s & DD_COLOR_KEY) == DD_COLOR_KEY);
+            s = (d & key) | (s & ~key);
+        }
+        std::memcpy(dp + i, &s, sizeof s);
     }
+    for (; i < n; ++i) one(i);
 }
 
 // A 1:1 copy clipped against both surfaces: w x h pixels from (sx, sy) to (dx, dy).
@@ -278,7 +301,7 @@ uint32_t dd_blt(uint8_t dst, const RECT* dst_rect, uint8_t src, const RECT* src_
                 int32_t sy = map_coord(y - dr.top, dh, sr.top, sh, mud);
                 if (sy < 0 || sy >= int32_t(s->height)) continue;
                 scaled_row(row_of(d, int(y)) + x0 + first_col, row_of(s, sy), xmap + first_col,
-                           int(end_col - first_col), keyed);
+                           int(end_col - first_col), keyed, d == s);
             }
         }
     }
