@@ -228,55 +228,92 @@ struct AVX2_ROWS {
 #endif
 
 #if defined(__x86_64__)
-// AVX-512 (with VBMI) writes a 256-colour cell whole: its 64 codes in one register,
-// looked up in the byte planes 128 entries at a time and woven into pixels.
+// AVX-512 (with VBMI) writes a cell whole: its 64 codes in one register, looked up
+// in its palette split into byte planes, and woven into pixels.
 
 // Weaving bytes into pixels works within 16-byte lanes: the four pixel registers take
 // bytes 0-3, 4-7, 8-11 and 12-15 of every lane. The codes are first put in the order
 // that makes register k hold pixels 16k to 16k + 15 (cell rows 2k and 2k + 1):
-// position 16 x lane + 4 x k + j takes code 16 x k + 4 x lane + j.
+// position 16 x lane + 4 x k + j takes the code of pixel 16 x k + 4 x lane + j. A
+// 16-colour cell's pixel i is a nibble of byte i / 2: the high one for even i.
 struct CELL_ORDER {
-    alignas(64) uint8_t index[64];
-    constexpr CELL_ORDER() : index{} {
+    alignas(64) uint8_t pixel[64];   // the pixel at each position
+    alignas(64) uint8_t byte16[64];  // 16 colours: the byte holding it
+    uint64_t low_nibble = 0;         // 16 colours: positions whose pixel is a low nibble
+    constexpr CELL_ORDER() : pixel{}, byte16{} {
         for (int lane = 0; lane < 4; ++lane)
             for (int k = 0; k < 4; ++k)
-                for (int j = 0; j < 4; ++j) index[16 * lane + 4 * k + j] = uint8_t(16 * k + 4 * lane + j);
+                for (int j = 0; j < 4; ++j) {
+                    const int q = 16 * lane + 4 * k + j, i = 16 * k + 4 * lane + j;
+                    pixel[q] = uint8_t(i);
+                    byte16[q] = uint8_t(i / 2);
+                    if (i & 1) low_nibble |= uint64_t(1) << q;
+                }
     }
 };
 constexpr CELL_ORDER kCellOrder;
 
-__attribute__((target("avx512f,avx512bw,avx512vbmi"))) inline __m512i plane_lookup(const uint8_t* table, __m512i codes, __mmask64 upper) {
-    const __m512i low = _mm512_permutex2var_epi8(_mm512_load_si512(table), codes, _mm512_load_si512(table + 64));
-    const __m512i high =
-        _mm512_permutex2var_epi8(_mm512_load_si512(table + 128), codes, _mm512_load_si512(table + 192));
-    return _mm512_mask_blend_epi8(upper, low, high);
-}
+// (The zero-masking forms of the permutes, loads and extracts below do the same as the
+// plain ones, which GCC 12's headers build from an undefined value it warns about.)
+struct AVX512_CELLS {
+    // Sixteen pixels as two rows of eight.
+    __attribute__((target("avx512f,avx512bw,avx512vbmi"))) static void store_two_rows(__m512i px, uint32_t* dst,
+                                                                                      size_t pitch) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), _mm512_maskz_extracti64x4_epi64(0xFF, px, 0));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + pitch), _mm512_maskz_extracti64x4_epi64(0xFF, px, 1));
+    }
 
-// Sixteen pixels as two rows of eight.
-__attribute__((target("avx512f,avx512bw,avx512vbmi"))) inline void store_two_rows(__m512i px, uint32_t* dst,
-                                                                                  size_t pitch) {
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), _mm512_maskz_extracti64x4_epi64(0xFF, px, 0));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + pitch), _mm512_maskz_extracti64x4_epi64(0xFF, px, 1));
-}
+    // Blue, green and red of 64 pixels (in the cell order) woven into the cell's rows;
+    // the fourth byte of every pixel is 0xFF.
+    __attribute__((target("avx512f,avx512bw,avx512vbmi"))) static void weave(__m512i b, __m512i g, __m512i r,
+                                                                             uint32_t* dst, size_t pitch) {
+        const __m512i ones = _mm512_set1_epi8(-1);
+        const __m512i bg_low = _mm512_unpacklo_epi8(b, g), bg_high = _mm512_unpackhi_epi8(b, g);
+        const __m512i ra_low = _mm512_unpacklo_epi8(r, ones), ra_high = _mm512_unpackhi_epi8(r, ones);
+        store_two_rows(_mm512_unpacklo_epi16(bg_low, ra_low), dst, pitch);  // rows 0 and 1
+        store_two_rows(_mm512_unpackhi_epi16(bg_low, ra_low), dst + 2 * pitch, pitch);
+        store_two_rows(_mm512_unpacklo_epi16(bg_high, ra_high), dst + 4 * pitch, pitch);
+        store_two_rows(_mm512_unpackhi_epi16(bg_high, ra_high), dst + 6 * pitch, pitch);
+    }
 
-// One 8 x 8 cell of 256-colour codes (64 bytes, row after row) through its planes.
-__attribute__((target("avx512f,avx512bw,avx512vbmi"))) void avx512_cell(const uint8_t* src, uint32_t* dst, size_t pitch, const BYTE_PLANES& p) {
-    // (The zero-masking forms of the permute and the extract below do the same as the
-    // plain ones, which GCC 12's headers build from an undefined value it warns about.)
-    const __m512i codes =
-        _mm512_maskz_permutexvar_epi8(~__mmask64(0), _mm512_load_si512(kCellOrder.index), _mm512_loadu_si512(src));
-    const __mmask64 upper = _mm512_movepi8_mask(codes);  // code bit 7: entries 128-255
-    const __m512i b = plane_lookup(p.blue, codes, upper);
-    const __m512i g = plane_lookup(p.green, codes, upper);
-    const __m512i r = plane_lookup(p.red, codes, upper);
-    const __m512i ones = _mm512_set1_epi8(-1);
-    const __m512i bg_low = _mm512_unpacklo_epi8(b, g), bg_high = _mm512_unpackhi_epi8(b, g);
-    const __m512i ra_low = _mm512_unpacklo_epi8(r, ones), ra_high = _mm512_unpackhi_epi8(r, ones);
-    store_two_rows(_mm512_unpacklo_epi16(bg_low, ra_low), dst, pitch);  // rows 0 and 1
-    store_two_rows(_mm512_unpackhi_epi16(bg_low, ra_low), dst + 2 * pitch, pitch);
-    store_two_rows(_mm512_unpacklo_epi16(bg_high, ra_high), dst + 4 * pitch, pitch);
-    store_two_rows(_mm512_unpackhi_epi16(bg_high, ra_high), dst + 6 * pitch, pitch);
-}
+    // One plane of 256 entries, 128 at a time by code bit 7.
+    __attribute__((target("avx512f,avx512bw,avx512vbmi"))) static __m512i lookup256(const uint8_t* plane,
+                                                                                    __m512i codes, __mmask64 upper) {
+        const __m512i low = _mm512_permutex2var_epi8(_mm512_load_si512(plane), codes, _mm512_load_si512(plane + 64));
+        const __m512i high =
+            _mm512_permutex2var_epi8(_mm512_load_si512(plane + 128), codes, _mm512_load_si512(plane + 192));
+        return _mm512_mask_blend_epi8(upper, low, high);
+    }
+
+    // One 8 x 8 cell of 256-colour codes (64 bytes, row after row) through its planes.
+    __attribute__((target("avx512f,avx512bw,avx512vbmi"))) static void cell256(const uint8_t* src, uint32_t* dst,
+                                                                               size_t pitch, const BYTE_PLANES& p) {
+        const __m512i codes =
+            _mm512_maskz_permutexvar_epi8(~__mmask64(0), _mm512_load_si512(kCellOrder.pixel), _mm512_loadu_si512(src));
+        const __mmask64 upper = _mm512_movepi8_mask(codes);
+        weave(lookup256(p.blue, codes, upper), lookup256(p.green, codes, upper), lookup256(p.red, codes, upper), dst,
+              pitch);
+    }
+
+    // One 8 x 8 cell of 16-colour codes (32 bytes) through its 16-entry table: each
+    // plane is the table's bytes, looked up within every 16-byte lane.
+    __attribute__((target("avx512f,avx512bw,avx512vbmi"))) static void cell16(const uint8_t* src, uint32_t* dst,
+                                                                              size_t pitch, const uint32_t* lut16) {
+        const __m512i bytes = _mm512_maskz_loadu_epi8(0xFFFFFFFFu, src);
+        const __m512i x =
+            _mm512_maskz_permutexvar_epi8(~__mmask64(0), _mm512_load_si512(kCellOrder.byte16), bytes);
+        const __m512i codes = _mm512_and_si512(
+            _mm512_mask_blend_epi8(kCellOrder.low_nibble, _mm512_srli_epi16(x, 4), x), _mm512_set1_epi8(15));
+        const __m512i lut = _mm512_loadu_si512(lut16);
+        const __mmask16 all = 0xFFFF;
+        const __m512i b = _mm512_maskz_broadcast_i32x4(all, _mm512_maskz_cvtepi32_epi8(all, lut));
+        const __m512i g =
+            _mm512_maskz_broadcast_i32x4(all, _mm512_maskz_cvtepi32_epi8(all, _mm512_maskz_srli_epi32(all, lut, 8)));
+        const __m512i r =
+            _mm512_maskz_broadcast_i32x4(all, _mm512_maskz_cvtepi32_epi8(all, _mm512_maskz_srli_epi32(all, lut, 16)));
+        weave(_mm512_shuffle_epi8(b, codes), _mm512_shuffle_epi8(g, codes), _mm512_shuffle_epi8(r, codes), dst, pitch);
+    }
+};
 #endif
 
 // The cell writer: the pixel rows of one strip of decoded names (a row of characters),
@@ -318,21 +355,24 @@ __attribute__((target("avx2"))) void avx2_strip(const CELL_REF* strip, uint32_t 
 #endif
 
 #if defined(__x86_64__)
-// 256-colour strips cell by cell with AVX-512 (a cell whose palette has no table of
-// its own goes row by row); 16-colour strips by the AVX2 rows.
-__attribute__((target("avx512f,avx512bw,avx512vbmi"))) void avx512_strip(const CELL_REF* strip, uint32_t names, uint32_t char_px, uint32_t bits,
-                                 uint32_t* dst, size_t pitch, const uint32_t* pal, uint32_t key0) {
-    if (bits == 4) return avx2_strip(strip, names, char_px, bits, dst, pitch, pal, key0);
+// Strips cell by cell with AVX-512 (a 256-colour cell whose palette has no table of its
+// own goes row by row).
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) void avx512_strip(const CELL_REF* strip, uint32_t names,
+                                                                         uint32_t char_px, uint32_t bits,
+                                                                         uint32_t* dst, size_t pitch,
+                                                                         const uint32_t* pal, uint32_t key0) {
     const uint32_t cells = char_px / 8;  // per side: 1, or 2 for a 2 x 2 character
     for (uint32_t n = 0; n < names; ++n, dst += char_px) {
         const CELL_REF& c = strip[n];
-        if (!c.planes) {
+        if (bits == 4) {
+            AVX512_CELLS::cell16(c.src, dst, pitch, c.lut);
+        } else if (!c.planes) {
             strip_rows<AVX2_ROWS>(&c, 1, char_px, bits, dst, pitch, pal, key0);
-            continue;
+        } else {
+            for (uint32_t cy = 0; cy < cells; ++cy)
+                for (uint32_t cx = 0; cx < cells; ++cx)
+                    AVX512_CELLS::cell256(c.src + 64 * (2 * cy + cx), dst + 8 * (cy * pitch + cx), pitch, *c.planes);
         }
-        for (uint32_t cy = 0; cy < cells; ++cy)
-            for (uint32_t cx = 0; cx < cells; ++cx)
-                avx512_cell(c.src + 64 * (2 * cy + cx), dst + 8 * (cy * pitch + cx), pitch, *c.planes);
     }
 }
 #endif
