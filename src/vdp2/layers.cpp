@@ -563,6 +563,10 @@ void VDP2::cell_render(int layer, int format, uint32_t pa_addr) {
             }
             CELL_REF& c = strip[nx];
             c.src = vram_span(vram, chr * 32, char_bytes, wrapped[nx]);
+            // Characters lie anywhere in video RAM: ask for their bytes now, so that
+            // they are on their way while the rest of the strip is decoded.
+            for (uint32_t at = 0; at < char_bytes; at += 64) __builtin_prefetch(c.src + at);
+            __builtin_prefetch(c.src + char_bytes - 1);
             c.base = base;
             c.lut = bits == 4 ? luts.get(base) : luts256.get(base);  // t7 bases are multiples of 256
             c.planes = bits == 4 ? nullptr : luts256.planes_of(c.lut);
