@@ -509,6 +509,63 @@ void set_window(const VDP2& v, const LAYER_INFO& li) {
 }
 }  // namespace
 
+namespace {
+
+// What decoding a layer's names needs, fixed for one renderer call.
+struct NAME_CONTEXT {
+    const uint8_t* vram;
+    uint32_t pa_addr;
+    uint32_t offset;   // colour RAM offset x 256
+    uint32_t pnc;      // name control register
+    bool fine_palette; // t9: palette base b1 x 16
+};
+
+// The names of one strip (row ny of names) decoded into strip[], their characters'
+// bytes asked for: they lie anywhere in video RAM, and are on their way while the rest
+// of the strip is decoded. FORMAT and BITS fixed, so that nothing is decided per name.
+template <int FORMAT, uint32_t BITS>
+void decode_strip(const NAME_CONTEXT& nc, uint32_t ny, CELL_REF* strip, uint8_t (*wrapped)[256],
+                  PALETTE_TABLES<16>& luts, PALETTE_TABLES<256>& luts256) {
+    constexpr NAME_LAYOUT nl = kNameLayout[FORMAT];
+    constexpr uint32_t char_bytes = FORMAT == NAME_T7 ? 256 : BITS * 8;
+    const uint32_t sup_chr = ((nc.pnc >> 2) & 7) * 4096;               // one-word names
+    const uint32_t sup_pal = nc.offset + ((nc.pnc >> 5) & 7) * 256;   // t2
+    for (uint32_t nx = 0; nx < nl.names_x; ++nx) {
+        const uint8_t* name = nc.vram + ((nc.pa_addr + nl.name_bytes * (nl.names_x * ny + nx)) & kVramMask);
+        uint32_t chr, base;
+        if constexpr (FORMAT == NAME_T9) {
+            const uint32_t b1 = name[1];
+            chr = big_endian::read16(name + 2) & 0x7FFFu;
+            base = nc.offset + (nc.fine_palette ? b1 * 16 : ((b1 >> 4) & 7) * 256);
+        } else if constexpr (FORMAT == NAME_T2) {
+            const uint32_t w = big_endian::read16(name);
+            chr = sup_chr + (w & 0xFFF);
+            base = sup_pal + (w >> 12) * 16;
+        } else {
+            const uint32_t w = big_endian::read16(name);
+            chr = sup_chr + (w & 0x3FF) * 4 + (nc.pnc & 3);
+            base = nc.offset + ((w >> 12) & 7) * 256;
+        }
+        CELL_REF& c = strip[nx];
+        c.src = vram_span(nc.vram, chr * 32, char_bytes, wrapped[nx]);
+        for (uint32_t at = 0; at < char_bytes; at += 64) __builtin_prefetch(c.src + at);
+        __builtin_prefetch(c.src + char_bytes - 1);
+        c.base = base;
+        if constexpr (BITS == 4) {
+            c.lut = luts.get(base);
+            c.planes = nullptr;
+        } else {
+            c.lut = luts256.get(base);  // t7 bases are multiples of 256
+            c.planes = luts256.planes_of(c.lut);
+        }
+    }
+}
+
+using DECODE_STRIP = void (*)(const NAME_CONTEXT&, uint32_t, CELL_REF*, uint8_t (*)[256], PALETTE_TABLES<16>&,
+                              PALETTE_TABLES<256>&);
+
+}  // namespace
+
 void VDP2::cell_render(int layer, int format, uint32_t pa_addr) {
     const LAYER_INFO& li = kLayerInfo[layer];
     set_window(*this, li);
@@ -520,8 +577,6 @@ void VDP2::cell_render(int layer, int format, uint32_t pa_addr) {
     const NAME_LAYOUT& nl = kNameLayout[format];
     const uint32_t names_y = nl.names_y ? nl.names_y : li.t9_rows;
     const uint32_t pnc = reg[li.pnc_reg].load(std::memory_order_relaxed);
-    const uint32_t sup_chr = ((pnc >> 2) & 7) * 4096;           // one-word names
-    const uint32_t sup_pal = offset + ((pnc >> 5) & 7) * 256;   // t2
     // Colour depth: t2 16 colours, t7 256, t9 by the layer's colour count (none for
     // other counts: the surface then keeps what it held and is copied as it is).
     uint32_t bits = format == NAME_T2 ? 4 : 8;
@@ -529,10 +584,13 @@ void VDP2::cell_render(int layer, int format, uint32_t pa_addr) {
         const uint32_t cc = li.cc_mask ? field(*this, li.cc_reg, li.cc_shift, li.cc_mask) : 1;
         bits = cc == 0 ? 4 : cc == 1 ? 8 : 0;
     }
-    const uint32_t char_bytes = format == NAME_T7 ? 256 : bits * 8;
+    const DECODE_STRIP decode = format == NAME_T2 ? decode_strip<NAME_T2, 4>
+                                : format == NAME_T7 ? decode_strip<NAME_T7, 8>
+                                : bits == 4         ? decode_strip<NAME_T9, 4>
+                                                    : decode_strip<NAME_T9, 8>;
+    const NAME_CONTEXT nc{VRAM, pa_addr, offset, pnc, li.t9_fine_palette};
     const size_t pitch = size_t(desc.lPitch) / 4;
     uint32_t* const image = reinterpret_cast<uint32_t*>(desc.lpSurface);
-    const uint8_t* const vram = VRAM;
     const uint32_t* const pal = pal32;
     const uint32_t key0 = trns ? 0 : ~0u;
     PALETTE_TABLES<16> luts(pal, trns);
@@ -544,33 +602,7 @@ void VDP2::cell_render(int layer, int format, uint32_t pa_addr) {
     // Row of names by row of names: decode the strip, then write its pixel rows from
     // left to right.
     for (uint32_t ny = 0; bits && ny < names_y; ++ny) {
-        for (uint32_t nx = 0; nx < nl.names_x; ++nx) {
-            const uint8_t* name = vram + ((pa_addr + nl.name_bytes * (nl.names_x * ny + nx)) & kVramMask);
-            uint32_t chr, base;
-            if (format == NAME_T9) {
-                const uint32_t b1 = name[1];
-                chr = big_endian::read16(name + 2) & 0x7FFFu;
-                base = offset + (li.t9_fine_palette ? b1 * 16 : ((b1 >> 4) & 7) * 256);
-            } else {
-                const uint32_t w = big_endian::read16(name);
-                if (format == NAME_T2) {
-                    chr = sup_chr + (w & 0xFFF);
-                    base = sup_pal + (w >> 12) * 16;
-                } else {
-                    chr = sup_chr + (w & 0x3FF) * 4 + (pnc & 3);
-                    base = offset + ((w >> 12) & 7) * 256;
-                }
-            }
-            CELL_REF& c = strip[nx];
-            c.src = vram_span(vram, chr * 32, char_bytes, wrapped[nx]);
-            // Characters lie anywhere in video RAM: ask for their bytes now, so that
-            // they are on their way while the rest of the strip is decoded.
-            for (uint32_t at = 0; at < char_bytes; at += 64) __builtin_prefetch(c.src + at);
-            __builtin_prefetch(c.src + char_bytes - 1);
-            c.base = base;
-            c.lut = bits == 4 ? luts.get(base) : luts256.get(base);  // t7 bases are multiples of 256
-            c.planes = bits == 4 ? nullptr : luts256.planes_of(c.lut);
-        }
+        decode(nc, ny, strip, wrapped, luts, luts256);
         write_strip(simd, strip, nl.names_x, nl.char_px, bits, image + size_t(ny * nl.char_px) * pitch, pitch, pal,
                     key0);
     }
