@@ -507,9 +507,6 @@ void set_window(const VDP2& v, const LAYER_INFO& li) {
     m.end_x = uint16_t(m.start_x + v.frame_x);
     m.end_y = uint16_t(m.start_y + v.frame_y);
 }
-}  // namespace
-
-namespace {
 
 // What decoding a layer's names needs, fixed for one renderer call.
 struct NAME_CONTEXT {

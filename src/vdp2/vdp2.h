@@ -73,9 +73,9 @@ public:
     // The screen size of the frame being composed (the snapshot taken at its start).
     // The layer renderers and VDP1's walk on the display thread use these.
     uint16_t frame_x = 320, frame_y = 224;
-    // The pixel rows the cell renderer writes with: plain C++, AVX2, or AVX-512 with
-    // VBMI (256-colour cells whole). init takes the best the host has; tests pick each
-    // to check they all give the same picture.
+    // How the cell renderer writes its pixels: plain C++ rows, AVX2 rows, or whole
+    // cells with AVX-512 (VBMI). init takes the best the host has; tests pick each to
+    // check they all give the same picture.
     enum ROWS : uint8_t { ROWS_PLAIN, ROWS_AVX2, ROWS_AVX512 };
     ROWS simd = ROWS_PLAIN;
     static ROWS simd_available();
