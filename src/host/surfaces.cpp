@@ -62,17 +62,23 @@ bool create(int n) {
     return true;
 }
 
-// Eight pixels as one vector: the keyed rows are written once with GCC's vector
-// extensions and built twice, for AVX2 and for the SSE2 every x86-64 host has.
-// (Vectors are moved with memcpy: unaligned, and never passed by value.)
+// Eight pixels as one vector: the row loops below are written once with GCC's vector
+// extensions (vectors moved with memcpy: unaligned, and never passed by value) and
+// built twice, for AVX2 and for the SSE2 every x86-64 host has; each row function
+// takes the AVX2 build when the host has it. (Not target_clones: its resolvers run
+// before the thread sanitizer's runtime is up, and crash it.)
 using PIXELS8 = uint32_t __attribute__((vector_size(32)));
+
+#if defined(__x86_64__)
+bool host_has_avx2() {
+    static const bool yes = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+    return yes;
+}
+#endif
 
 // One row of a keyed copy between different surfaces: a pixel whose blue, green and
 // red are all 0xFF leaves the destination pixel as it was.
-#if defined(__x86_64__)
-[[gnu::target_clones("avx2", "default")]]
-#endif
-void keyed_row(uint32_t* __restrict dp, const uint32_t* __restrict sp, int w) {
+[[gnu::always_inline]] inline void keyed_row_body(uint32_t* __restrict dp, const uint32_t* __restrict sp, int w) {
     int x = 0;
     for (; x + 8 <= w; x += 8) {
         PIXELS8 s, d;
@@ -89,18 +95,11 @@ void keyed_row(uint32_t* __restrict dp, const uint32_t* __restrict sp, int w) {
 }
 
 // A row of n pixels filled with px, eight at a time.
-#if defined(__x86_64__)
-[[gnu::target_clones("avx2", "default")]]
-#endif
-void fill_row(uint32_t* p, int n, uint32_t px) {
+[[gnu::always_inline]] inline void fill_row_body(uint32_t* p, int n, uint32_t px) {
     const PIXELS8 v = PIXELS8{} + px;
     int x = 0;
     for (; x + 8 <= n; x += 8) std::memcpy(p + x, &v, sizeof v);
     for (; x < n; ++x) p[x] = px;
-}
-
-void fill_unchecked(DDSURFACE* s, int x0, int y0, int x1, int y1, uint32_t px) {
-    for (int y = y0; y < y1; ++y) fill_row(row_of(s, y) + x0, x1 - x0, px);
 }
 
 // One row of a scaled copy: destination pixel i takes source pixel xmap[i]. The map is
@@ -110,10 +109,8 @@ void fill_unchecked(DDSURFACE* s, int x0, int y0, int x1, int y1, uint32_t px) {
 // load may reach up to seven pixels past the last one used, into the row's padding,
 // which is part of the surface. in_place (source and destination the same surface):
 // one by one, in order, as the rows may overlap.
-#if defined(__x86_64__)
-[[gnu::target_clones("avx2", "default")]]
-#endif
-void scaled_row(uint32_t* dp, const uint32_t* sp, const int32_t* xmap, int n, bool keyed, bool in_place) {
+[[gnu::always_inline]] inline void scaled_row_body(uint32_t* dp, const uint32_t* sp, const int32_t* xmap, int n,
+                                                   bool keyed, bool in_place) {
     auto one = [&](int i) {
         const uint32_t p = sp[xmap[i]];
         if (!keyed || !dd_is_key(p)) dp[i] = p;
@@ -137,6 +134,31 @@ void scaled_row(uint32_t* dp, const uint32_t* sp, const int32_t* xmap, int n, bo
         std::memcpy(dp + i, &s, sizeof s);
     }
     for (; i < n; ++i) one(i);
+}
+
+// A row loop run by its AVX2 build when the host has one.
+#if defined(__x86_64__)
+template <auto BODY, class... ARGS>
+__attribute__((target("avx2"))) void avx2_build(ARGS... args) {
+    BODY(args...);
+}
+#endif
+template <auto BODY, class... ARGS>
+void run_row(ARGS... args) {
+#if defined(__x86_64__)
+    if (host_has_avx2()) return avx2_build<BODY>(args...);
+#endif
+    BODY(args...);
+}
+
+void keyed_row(uint32_t* dp, const uint32_t* sp, int w) { run_row<keyed_row_body>(dp, sp, w); }
+void fill_row(uint32_t* p, int n, uint32_t px) { run_row<fill_row_body>(p, n, px); }
+void scaled_row(uint32_t* dp, const uint32_t* sp, const int32_t* xmap, int n, bool keyed, bool in_place) {
+    run_row<scaled_row_body>(dp, sp, xmap, n, keyed, in_place);
+}
+
+void fill_unchecked(DDSURFACE* s, int x0, int y0, int x1, int y1, uint32_t px) {
+    for (int y = y0; y < y1; ++y) fill_row(row_of(s, y) + x0, x1 - x0, px);
 }
 
 // A 1:1 copy clipped against both surfaces: w x h pixels from (sx, sy) to (dx, dy).
