@@ -376,7 +376,7 @@ uint32_t compose_chunk(uint8_t dst, const RECT* fill_rect, uint32_t fill, const 
     int y0 = fx0 < fx1 ? fy0 : d->height, y1 = fx0 < fx1 ? fy1 : 0;
     for (int i = 0; i < count; ++i) {
         const DD_KEYED_COPY& k = copies[i];
-        if (!wanted[k.src] || !held[k.src] || k.src == dst) continue;
+        if (k.src >= SURFACE_COUNT || k.src == dst || !held[k.src]) continue;
         const RECT& sr = k.src_rect;
         CLIPPED c;
         if (!clip_1to1(d, lpDDS4[k.src], k.dst_x, k.dst_y, sr.left, sr.top, int64_t(sr.right) - sr.left,

@@ -149,8 +149,8 @@ struct DD_KEYED_COPY {
 // makes the copies in list order with the colour key: the same picture as
 // dd_fill_rect followed by one dd_blt(dst, ..., DDBLT_WAIT | DDBLT_KEYSRC) per copy,
 // but worked a destination row at a time, so each row is read and written once for
-// all of them. A copy whose source is busy, is dst itself or has an empty rectangle
-// is left out; a busy dst refuses the whole composition.
+// all of them. A copy whose source is busy, missing or dst itself, or whose rectangle
+// is empty, is left out; a busy dst refuses the whole composition.
 uint32_t dd_compose(uint8_t dst, const RECT* fill_rect, uint32_t fill, const DD_KEYED_COPY* copies, int count);
 
 // Address of pixel (x, y) of a set-up surface, for readers that do not write (tests,

@@ -159,8 +159,8 @@ std::vector<uint32_t> corner(int n) {
 }
 
 // A composition draws what a fill and one keyed copy after another draw: overlapping
-// copies, copies hanging off either surface, a copy of the destination onto itself and
-// an empty rectangle (both left out).
+// copies, copies hanging off either surface, a copy of the destination onto itself, an
+// empty rectangle and a surface that does not exist (all left out).
 TEST_F(ComposeTest, ComposeEqualsFillThenKeyedCopiesInOrder) {
     pattern(2, 1);
     pattern(3, 2);
@@ -172,6 +172,7 @@ TEST_F(ComposeTest, ComposeEqualsFillThenKeyedCopiesInOrder) {
         {2, 50, 50, RECT{-4, -2, 20, 20}},  // off the source's top-left
         {1, 0, 0, RECT{0, 0, 10, 10}},      // itself: left out
         {3, 5, 5, RECT{9, 9, 9, 20}},       // empty: left out
+        {13, 0, 0, RECT{0, 0, 10, 10}},     // no such surface: left out
         {3, 30, 0, RECT{20, 0, 64, 10}},
     };
     const RECT fill{2, 3, 70, 75};
