@@ -2,6 +2,8 @@
 // 704 x 256. Reports frames per second ("fps").
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include "bus/memory.h"
 #include "host/surfaces.h"
 #include "vdp1/vdp1.h"
@@ -77,8 +79,11 @@ void sprites(void*) {
     dd_blt(1, &screen, 11, &screen, DDBLT_WAIT | DDBLT_KEYSRC);
 }
 
-void BM_ComposeFrame(benchmark::State& state) {
+// Composes frames with the cell writers the host has best, or with at most the AVX2
+// rows (as on a host without AVX-512).
+void compose_frames(benchmark::State& state, bool avx2_at_most) {
     set_up(uint16_t(state.range(0)), state.range(1) != 0);
+    if (avx2_at_most) vdp2.simd = std::min(vdp2.simd, VDP2::ROWS_AVX2);
     const FRAME_DRAWER drawer{layer, sprites, nullptr};
     for (auto _ : state) compose_frame(&drawer);
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
@@ -86,8 +91,13 @@ void BM_ComposeFrame(benchmark::State& state) {
                    (state.range(1) ? " 256 colours" : " 16 colours"));
 }
 
+void BM_ComposeFrame(benchmark::State& state) { compose_frames(state, false); }
+void BM_ComposeFrameAvx2(benchmark::State& state) { compose_frames(state, true); }
+
 // TV mode 0x0000: 320 x 224; 0x0203: 704 x 256. Second argument: 256-colour cells.
 BENCHMARK(BM_ComposeFrame)->Args({0x0000, 0})->Args({0x0203, 0})->Args({0x0000, 1})->Args({0x0203, 1})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ComposeFrameAvx2)->Args({0x0000, 0})->Args({0x0203, 0})->Args({0x0000, 1})->Args({0x0203, 1})
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

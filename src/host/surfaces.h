@@ -137,6 +137,22 @@ void dd_surface_unlock(uint8_t surface);
 // surface). Equal sizes copy 1:1, others scale; flags as above.
 uint32_t dd_blt(uint8_t dst, const RECT* dst_rect, uint8_t src, const RECT* src_rect, uint32_t flags);
 
+// One keyed 1:1 copy of a composition: src_rect of surface src onto the rectangle of
+// the same size whose top-left corner is (dst_x, dst_y).
+struct DD_KEYED_COPY {
+    uint8_t src;
+    int32_t dst_x, dst_y;
+    RECT src_rect;
+};
+
+// Fills fill_rect of surface dst with `fill` (no fill when fill_rect is nullptr), then
+// makes the copies in list order with the colour key: the same picture as
+// dd_fill_rect followed by one dd_blt(dst, ..., DDBLT_WAIT | DDBLT_KEYSRC) per copy,
+// but worked a destination row at a time, so each row is read and written once for
+// all of them. A copy whose source is busy, missing or dst itself, or whose rectangle
+// is empty, is left out; a busy dst refuses the whole composition.
+uint32_t dd_compose(uint8_t dst, const RECT* fill_rect, uint32_t fill, const DD_KEYED_COPY* copies, int count);
+
 // Address of pixel (x, y) of a set-up surface, for readers that do not write (tests,
 // the present). No bounds check beyond the caller's.
 inline uint32_t* dd_pixel_addr(uint8_t surface, int x, int y) {

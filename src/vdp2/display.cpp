@@ -50,9 +50,10 @@ void compose_frame(const FRAME_DRAWER* drawer) {
     frame_priorities(prio);
     uint8_t sprite_prio = 7;
 
-    // Only the screen-sized corner of the composition surface reaches the window.
+    // Only the screen-sized corner of the composition surface reaches the window. It
+    // is cleared black and the layers are copied onto it in one pass, before the sprites.
     const RECT screen_rect{0, 0, w, h};
-    dd_fill_rect(1, screen_rect, DD_BLACK);
+    vdp2.compose_begin(screen_rect, DD_BLACK);
 
     for (uint8_t a = 1; a <= 7; ++a) {
         for (int n : kOrder) {
@@ -62,15 +63,18 @@ void compose_frame(const FRAME_DRAWER* drawer) {
             }
         }
         if (sprite_prio == a && (vdp2.VSR.load() & VDP2::SPRITE_SWITCH) && (vdp1.VSR.load() & VDP1::PLOT_MANUAL)) {
+            vdp2.compose_flush();
             drawer->sprites(drawer->ctx);
             sprite_prio = 0;
             vdp1.VSR.fetch_and(~VDP1::PLOT_MANUAL);
         }
         if (sprite_prio == a && (vdp2.VSR.load() & VDP2::SPRITE_SWITCH) && (vdp1.VSR.load() & VDP1::PLOT_AUTO)) {
+            vdp2.compose_flush();
             drawer->sprites(drawer->ctx);
             sprite_prio = 0;
         }
     }
+    vdp2.compose_end();
 
     if (lpDDS4[0] && lpDDS4[1]) {
         dd_blt(0, &screen_rect, 1, &screen_rect, DDBLT_WAIT);

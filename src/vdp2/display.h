@@ -8,7 +8,10 @@
 #include "vdp2/vdp2.h"
 
 // What a frame draws, step by step. The default drawer calls VDP2's layer dispatch and
-// VDP1's command table walk; tests and benchmarks put their own in its place.
+// VDP1's command table walk; tests and benchmarks put their own in its place. A layer
+// reaches the composition surface through VDP2's own window copy (draw_layer), which
+// the frame gathers until the sprites or the end of the frame; the sprites may copy
+// onto it directly.
 struct FRAME_DRAWER {
     void (*layer)(void* ctx, int layer);  // draw one background layer (NBG0 ... RBG1)
     void (*sprites)(void* ctx);           // walk VDP1's command table

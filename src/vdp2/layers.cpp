@@ -93,33 +93,57 @@ inline const uint8_t* vram_span(const uint8_t* vram, uint32_t addr, uint32_t n, 
     return buf;
 }
 
+// A 256-colour table split into byte planes, for the AVX-512 cells: blue, green and
+// red of each entry. The fourth byte of every table entry is 0xFF (dd_pixel, and the
+// key DD_WHITE), so it needs no plane.
+struct BYTE_PLANES {
+    alignas(64) uint8_t blue[256];
+    alignas(64) uint8_t green[256];
+    alignas(64) uint8_t red[256];
+};
+static_assert(DD_WHITE >> 24 == 0xFF && dd_pixel(0, 0, 0) >> 24 == 0xFF);
+
 // The colour tables of one renderer call: N colours at each palette base that is a
 // multiple of N (entry 0 already the key when code 0 is transparent), built when first
-// needed. A 16-colour base is always such a multiple; a 256-colour one may not be.
+// needed, with their byte planes when the rows want them. A 16-colour base is always
+// such a multiple; a 256-colour one may not be.
 template <uint32_t N>
 struct PALETTE_TABLES {
     uint32_t lut[4096 / N][N];
     bool built[4096 / N];
     const uint32_t* pal;
     bool trns;
-    PALETTE_TABLES(const uint32_t* p, bool t) : built{}, pal(p), trns(t) {}
+    BYTE_PLANES* planes;  // 4096 / N of them, or none
+    PALETTE_TABLES(const uint32_t* p, bool t, BYTE_PLANES* bp = nullptr) : built{}, pal(p), trns(t), planes(bp) {}
     const uint32_t* get(uint32_t base) {
         if (base % N) return nullptr;
         const uint32_t k = (base & kPaletteMask) / N;
         if (!built[k]) {
             for (uint32_t c = 0; c < N; ++c) lut[k][c] = pal[k * N + c];
             if (!trns) lut[k][0] = DD_WHITE;
+            if (planes) {
+                for (uint32_t c = 0; c < N; ++c) {
+                    planes[k].blue[c] = uint8_t(lut[k][c]);
+                    planes[k].green[c] = uint8_t(lut[k][c] >> 8);
+                    planes[k].red[c] = uint8_t(lut[k][c] >> 16);
+                }
+            }
             built[k] = true;
         }
         return lut[k];
+    }
+    // The planes of a table get() has returned.
+    const BYTE_PLANES* planes_of(const uint32_t* table) const {
+        return planes && table ? &planes[(table - lut[0]) / N] : nullptr;
     }
 };
 
 // A name decoded for drawing: where its character's bytes are, and its palette.
 struct CELL_REF {
     const uint8_t* src;
-    const uint32_t* lut;  // 16 colours; 256 colours when the base is a multiple of 256
-    uint32_t base;        // 256 colours
+    const uint32_t* lut;        // 16 colours; 256 colours when the base is a multiple of 256
+    const BYTE_PLANES* planes;  // that 256-colour table's planes, when the rows use them
+    uint32_t base;              // 256 colours
 };
 
 // How each name format is laid out.
@@ -203,6 +227,95 @@ struct AVX2_ROWS {
 };
 #endif
 
+#if defined(__x86_64__)
+// AVX-512 (with VBMI) writes a cell whole: its 64 codes in one register, looked up
+// in its palette split into byte planes, and woven into pixels.
+
+// Weaving bytes into pixels works within 16-byte lanes: the four pixel registers take
+// bytes 0-3, 4-7, 8-11 and 12-15 of every lane. The codes are first put in the order
+// that makes register k hold pixels 16k to 16k + 15 (cell rows 2k and 2k + 1):
+// position 16 x lane + 4 x k + j takes the code of pixel 16 x k + 4 x lane + j. A
+// 16-colour cell's pixel i is a nibble of byte i / 2: the high one for even i.
+struct CELL_ORDER {
+    alignas(64) uint8_t pixel[64];   // the pixel at each position
+    alignas(64) uint8_t byte16[64];  // 16 colours: the byte holding it
+    uint64_t low_nibble = 0;         // 16 colours: positions whose pixel is a low nibble
+    constexpr CELL_ORDER() : pixel{}, byte16{} {
+        for (int lane = 0; lane < 4; ++lane)
+            for (int k = 0; k < 4; ++k)
+                for (int j = 0; j < 4; ++j) {
+                    const int q = 16 * lane + 4 * k + j, i = 16 * k + 4 * lane + j;
+                    pixel[q] = uint8_t(i);
+                    byte16[q] = uint8_t(i / 2);
+                    if (i & 1) low_nibble |= uint64_t(1) << q;
+                }
+    }
+};
+constexpr CELL_ORDER kCellOrder;
+
+// (The zero-masking forms of the permutes, loads and extracts below do the same as the
+// plain ones, which GCC 12's headers build from an undefined value it warns about.)
+struct AVX512_CELLS {
+    // Sixteen pixels as two rows of eight.
+    __attribute__((target("avx512f,avx512bw,avx512vbmi"))) static void store_two_rows(__m512i px, uint32_t* dst,
+                                                                                      size_t pitch) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), _mm512_maskz_extracti64x4_epi64(0xFF, px, 0));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + pitch), _mm512_maskz_extracti64x4_epi64(0xFF, px, 1));
+    }
+
+    // Blue, green and red of 64 pixels (in the cell order) woven into the cell's rows;
+    // the fourth byte of every pixel is 0xFF.
+    __attribute__((target("avx512f,avx512bw,avx512vbmi"))) static void weave(__m512i b, __m512i g, __m512i r,
+                                                                             uint32_t* dst, size_t pitch) {
+        const __m512i ones = _mm512_set1_epi8(-1);
+        const __m512i bg_low = _mm512_unpacklo_epi8(b, g), bg_high = _mm512_unpackhi_epi8(b, g);
+        const __m512i ra_low = _mm512_unpacklo_epi8(r, ones), ra_high = _mm512_unpackhi_epi8(r, ones);
+        store_two_rows(_mm512_unpacklo_epi16(bg_low, ra_low), dst, pitch);  // rows 0 and 1
+        store_two_rows(_mm512_unpackhi_epi16(bg_low, ra_low), dst + 2 * pitch, pitch);
+        store_two_rows(_mm512_unpacklo_epi16(bg_high, ra_high), dst + 4 * pitch, pitch);
+        store_two_rows(_mm512_unpackhi_epi16(bg_high, ra_high), dst + 6 * pitch, pitch);
+    }
+
+    // One plane of 256 entries, 128 at a time by code bit 7.
+    __attribute__((target("avx512f,avx512bw,avx512vbmi"))) static __m512i lookup256(const uint8_t* plane,
+                                                                                    __m512i codes, __mmask64 upper) {
+        const __m512i low = _mm512_permutex2var_epi8(_mm512_load_si512(plane), codes, _mm512_load_si512(plane + 64));
+        const __m512i high =
+            _mm512_permutex2var_epi8(_mm512_load_si512(plane + 128), codes, _mm512_load_si512(plane + 192));
+        return _mm512_mask_blend_epi8(upper, low, high);
+    }
+
+    // One 8 x 8 cell of 256-colour codes (64 bytes, row after row) through its planes.
+    __attribute__((target("avx512f,avx512bw,avx512vbmi"))) static void cell256(const uint8_t* src, uint32_t* dst,
+                                                                               size_t pitch, const BYTE_PLANES& p) {
+        const __m512i codes =
+            _mm512_maskz_permutexvar_epi8(~__mmask64(0), _mm512_load_si512(kCellOrder.pixel), _mm512_loadu_si512(src));
+        const __mmask64 upper = _mm512_movepi8_mask(codes);
+        weave(lookup256(p.blue, codes, upper), lookup256(p.green, codes, upper), lookup256(p.red, codes, upper), dst,
+              pitch);
+    }
+
+    // One 8 x 8 cell of 16-colour codes (32 bytes) through its 16-entry table: each
+    // plane is the table's bytes, looked up within every 16-byte lane.
+    __attribute__((target("avx512f,avx512bw,avx512vbmi"))) static void cell16(const uint8_t* src, uint32_t* dst,
+                                                                              size_t pitch, const uint32_t* lut16) {
+        const __m512i bytes = _mm512_maskz_loadu_epi8(0xFFFFFFFFu, src);
+        const __m512i x =
+            _mm512_maskz_permutexvar_epi8(~__mmask64(0), _mm512_load_si512(kCellOrder.byte16), bytes);
+        const __m512i codes = _mm512_and_si512(
+            _mm512_mask_blend_epi8(kCellOrder.low_nibble, _mm512_srli_epi16(x, 4), x), _mm512_set1_epi8(15));
+        const __m512i lut = _mm512_loadu_si512(lut16);
+        const __mmask16 all = 0xFFFF;
+        const __m512i b = _mm512_maskz_broadcast_i32x4(all, _mm512_maskz_cvtepi32_epi8(all, lut));
+        const __m512i g =
+            _mm512_maskz_broadcast_i32x4(all, _mm512_maskz_cvtepi32_epi8(all, _mm512_maskz_srli_epi32(all, lut, 8)));
+        const __m512i r =
+            _mm512_maskz_broadcast_i32x4(all, _mm512_maskz_cvtepi32_epi8(all, _mm512_maskz_srli_epi32(all, lut, 16)));
+        weave(_mm512_shuffle_epi8(b, codes), _mm512_shuffle_epi8(g, codes), _mm512_shuffle_epi8(r, codes), dst, pitch);
+    }
+};
+#endif
+
 // The cell writer: the pixel rows of one strip of decoded names (a row of characters),
 // row r of every character left to right, for each r. dst is the strip's first pixel
 // row; a 2 x 2 character's cells are top-left, top-right, bottom-left, bottom-right.
@@ -241,13 +354,37 @@ __attribute__((target("avx2"))) void avx2_strip(const CELL_REF* strip, uint32_t 
 }
 #endif
 
-// The strip with the rows the host runs fastest (simd: AVX2).
-void write_strip(bool simd, const CELL_REF* strip, uint32_t names, uint32_t char_px, uint32_t bits, uint32_t* dst,
-                 size_t pitch, const uint32_t* pal, uint32_t key0) {
 #if defined(__x86_64__)
-    if (simd) return avx2_strip(strip, names, char_px, bits, dst, pitch, pal, key0);
+// Strips cell by cell with AVX-512 (a 256-colour cell whose palette has no table of its
+// own goes row by row).
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) void avx512_strip(const CELL_REF* strip, uint32_t names,
+                                                                         uint32_t char_px, uint32_t bits,
+                                                                         uint32_t* dst, size_t pitch,
+                                                                         const uint32_t* pal, uint32_t key0) {
+    const uint32_t cells = char_px / 8;  // per side: 1, or 2 for a 2 x 2 character
+    for (uint32_t n = 0; n < names; ++n, dst += char_px) {
+        const CELL_REF& c = strip[n];
+        if (bits == 4) {
+            AVX512_CELLS::cell16(c.src, dst, pitch, c.lut);
+        } else if (!c.planes) {
+            strip_rows<AVX2_ROWS>(&c, 1, char_px, bits, dst, pitch, pal, key0);
+        } else {
+            for (uint32_t cy = 0; cy < cells; ++cy)
+                for (uint32_t cx = 0; cx < cells; ++cx)
+                    AVX512_CELLS::cell256(c.src + 64 * (2 * cy + cx), dst + 8 * (cy * pitch + cx), pitch, *c.planes);
+        }
+    }
+}
 #endif
-    (void)simd;
+
+// The strip with the rows chosen (falling back on what the build has).
+void write_strip(VDP2::ROWS rows, const CELL_REF* strip, uint32_t names, uint32_t char_px, uint32_t bits,
+                 uint32_t* dst, size_t pitch, const uint32_t* pal, uint32_t key0) {
+#if defined(__x86_64__)
+    if (rows == VDP2::ROWS_AVX512) return avx512_strip(strip, names, char_px, bits, dst, pitch, pal, key0);
+    if (rows == VDP2::ROWS_AVX2) return avx2_strip(strip, names, char_px, bits, dst, pitch, pal, key0);
+#endif
+    (void)rows;
     plain_strip(strip, names, char_px, bits, dst, pitch, pal, key0);
 }
 
@@ -326,13 +463,39 @@ void VDP2::copy_window(int layer, uint32_t image_x, uint32_t image_y) {
         uint32_t y = (m.start_y + dy) % image_y, hh = std::min(image_y - y, h - dy);
         for (uint32_t dx = 0; dx < w;) {
             uint32_t x = (m.start_x + dx) % image_x, ww = std::min(image_x - x, w - dx);
-            RECT dr{int32_t(dx), int32_t(dy), int32_t(dx + ww), int32_t(dy + hh)};
-            RECT sr{int32_t(x), int32_t(y), int32_t(x + ww), int32_t(y + hh)};
-            dd_blt(1, &dr, s, &sr, DDBLT_WAIT | DDBLT_KEYSRC);
+            const RECT sr{int32_t(x), int32_t(y), int32_t(x + ww), int32_t(y + hh)};
+            if (composing) {
+                if (compose_queued == kComposeQueue) compose_flush();
+                compose_queue[compose_queued++] = DD_KEYED_COPY{s, int32_t(dx), int32_t(dy), sr};
+            } else {
+                const RECT dr{int32_t(dx), int32_t(dy), int32_t(dx + ww), int32_t(dy + hh)};
+                dd_blt(1, &dr, s, &sr, DDBLT_WAIT | DDBLT_KEYSRC);
+            }
             dx += ww;
         }
         dy += hh;
     }
+}
+
+void VDP2::compose_begin(const RECT& screen, uint32_t fill) {
+    composing = true;
+    background_pending = true;
+    background_rect = screen;
+    background = fill;
+    compose_queued = 0;
+}
+
+void VDP2::compose_flush() {
+    if (!composing) return;
+    if (background_pending || compose_queued)
+        dd_compose(1, background_pending ? &background_rect : nullptr, background, compose_queue, compose_queued);
+    background_pending = false;
+    compose_queued = 0;
+}
+
+void VDP2::compose_end() {
+    compose_flush();
+    composing = false;
 }
 
 namespace {
@@ -344,6 +507,60 @@ void set_window(const VDP2& v, const LAYER_INFO& li) {
     m.end_x = uint16_t(m.start_x + v.frame_x);
     m.end_y = uint16_t(m.start_y + v.frame_y);
 }
+
+// What decoding a layer's names needs, fixed for one renderer call.
+struct NAME_CONTEXT {
+    const uint8_t* vram;
+    uint32_t pa_addr;
+    uint32_t offset;   // colour RAM offset x 256
+    uint32_t pnc;      // name control register
+    bool fine_palette; // t9: palette base b1 x 16
+};
+
+// The names of one strip (row ny of names) decoded into strip[], their characters'
+// bytes asked for: they lie anywhere in video RAM, and are on their way while the rest
+// of the strip is decoded. FORMAT and BITS fixed, so that nothing is decided per name.
+template <int FORMAT, uint32_t BITS>
+void decode_strip(const NAME_CONTEXT& nc, uint32_t ny, CELL_REF* strip, uint8_t (*wrapped)[256],
+                  PALETTE_TABLES<16>& luts, PALETTE_TABLES<256>& luts256) {
+    constexpr NAME_LAYOUT nl = kNameLayout[FORMAT];
+    constexpr uint32_t char_bytes = FORMAT == NAME_T7 ? 256 : BITS * 8;
+    const uint32_t sup_chr = ((nc.pnc >> 2) & 7) * 4096;               // one-word names
+    const uint32_t sup_pal = nc.offset + ((nc.pnc >> 5) & 7) * 256;   // t2
+    for (uint32_t nx = 0; nx < nl.names_x; ++nx) {
+        const uint8_t* name = nc.vram + ((nc.pa_addr + nl.name_bytes * (nl.names_x * ny + nx)) & kVramMask);
+        uint32_t chr, base;
+        if constexpr (FORMAT == NAME_T9) {
+            const uint32_t b1 = name[1];
+            chr = big_endian::read16(name + 2) & 0x7FFFu;
+            base = nc.offset + (nc.fine_palette ? b1 * 16 : ((b1 >> 4) & 7) * 256);
+        } else if constexpr (FORMAT == NAME_T2) {
+            const uint32_t w = big_endian::read16(name);
+            chr = sup_chr + (w & 0xFFF);
+            base = sup_pal + (w >> 12) * 16;
+        } else {
+            const uint32_t w = big_endian::read16(name);
+            chr = sup_chr + (w & 0x3FF) * 4 + (nc.pnc & 3);
+            base = nc.offset + ((w >> 12) & 7) * 256;
+        }
+        CELL_REF& c = strip[nx];
+        c.src = vram_span(nc.vram, chr * 32, char_bytes, wrapped[nx]);
+        for (uint32_t at = 0; at < char_bytes; at += 64) __builtin_prefetch(c.src + at);
+        __builtin_prefetch(c.src + char_bytes - 1);
+        c.base = base;
+        if constexpr (BITS == 4) {
+            c.lut = luts.get(base);
+            c.planes = nullptr;
+        } else {
+            c.lut = luts256.get(base);  // t7 bases are multiples of 256
+            c.planes = luts256.planes_of(c.lut);
+        }
+    }
+}
+
+using DECODE_STRIP = void (*)(const NAME_CONTEXT&, uint32_t, CELL_REF*, uint8_t (*)[256], PALETTE_TABLES<16>&,
+                              PALETTE_TABLES<256>&);
+
 }  // namespace
 
 void VDP2::cell_render(int layer, int format, uint32_t pa_addr) {
@@ -357,8 +574,6 @@ void VDP2::cell_render(int layer, int format, uint32_t pa_addr) {
     const NAME_LAYOUT& nl = kNameLayout[format];
     const uint32_t names_y = nl.names_y ? nl.names_y : li.t9_rows;
     const uint32_t pnc = reg[li.pnc_reg].load(std::memory_order_relaxed);
-    const uint32_t sup_chr = ((pnc >> 2) & 7) * 4096;           // one-word names
-    const uint32_t sup_pal = offset + ((pnc >> 5) & 7) * 256;   // t2
     // Colour depth: t2 16 colours, t7 256, t9 by the layer's colour count (none for
     // other counts: the surface then keeps what it held and is copied as it is).
     uint32_t bits = format == NAME_T2 ? 4 : 8;
@@ -366,42 +581,25 @@ void VDP2::cell_render(int layer, int format, uint32_t pa_addr) {
         const uint32_t cc = li.cc_mask ? field(*this, li.cc_reg, li.cc_shift, li.cc_mask) : 1;
         bits = cc == 0 ? 4 : cc == 1 ? 8 : 0;
     }
-    const uint32_t char_bytes = format == NAME_T7 ? 256 : bits * 8;
+    const DECODE_STRIP decode = format == NAME_T2 ? decode_strip<NAME_T2, 4>
+                                : format == NAME_T7 ? decode_strip<NAME_T7, 8>
+                                : bits == 4         ? decode_strip<NAME_T9, 4>
+                                                    : decode_strip<NAME_T9, 8>;
+    const NAME_CONTEXT nc{VRAM, pa_addr, offset, pnc, li.t9_fine_palette};
     const size_t pitch = size_t(desc.lPitch) / 4;
     uint32_t* const image = reinterpret_cast<uint32_t*>(desc.lpSurface);
-    const uint8_t* const vram = VRAM;
     const uint32_t* const pal = pal32;
     const uint32_t key0 = trns ? 0 : ~0u;
     PALETTE_TABLES<16> luts(pal, trns);
-    PALETTE_TABLES<256> luts256(pal, trns);
+    BYTE_PLANES planes[16];
+    PALETTE_TABLES<256> luts256(pal, trns, simd == ROWS_AVX512 ? planes : nullptr);
     CELL_REF strip[64];
     uint8_t wrapped[64][256];  // characters that run past the end of video RAM
 
     // Row of names by row of names: decode the strip, then write its pixel rows from
     // left to right.
     for (uint32_t ny = 0; bits && ny < names_y; ++ny) {
-        for (uint32_t nx = 0; nx < nl.names_x; ++nx) {
-            const uint8_t* name = vram + ((pa_addr + nl.name_bytes * (nl.names_x * ny + nx)) & kVramMask);
-            uint32_t chr, base;
-            if (format == NAME_T9) {
-                const uint32_t b1 = name[1];
-                chr = big_endian::read16(name + 2) & 0x7FFFu;
-                base = offset + (li.t9_fine_palette ? b1 * 16 : ((b1 >> 4) & 7) * 256);
-            } else {
-                const uint32_t w = big_endian::read16(name);
-                if (format == NAME_T2) {
-                    chr = sup_chr + (w & 0xFFF);
-                    base = sup_pal + (w >> 12) * 16;
-                } else {
-                    chr = sup_chr + (w & 0x3FF) * 4 + (pnc & 3);
-                    base = offset + ((w >> 12) & 7) * 256;
-                }
-            }
-            CELL_REF& c = strip[nx];
-            c.src = vram_span(vram, chr * 32, char_bytes, wrapped[nx]);
-            c.base = base;
-            c.lut = bits == 4 ? luts.get(base) : luts256.get(base);  // t7 bases are multiples of 256
-        }
+        decode(nc, ny, strip, wrapped, luts, luts256);
         write_strip(simd, strip, nl.names_x, nl.char_px, bits, image + size_t(ny * nl.char_px) * pitch, pitch, pal,
                     key0);
     }
@@ -455,12 +653,14 @@ void VDP2::bitmap_render(int layer, int format, uint32_t vp) {
     copy_window(layer, std::max<uint32_t>(sx, 1), std::max<uint32_t>(sy, 1));
 }
 
-bool VDP2::simd_available() {
+VDP2::ROWS VDP2::simd_available() {
 #if defined(__x86_64__)
-    return __builtin_cpu_supports("avx2");
-#else
-    return false;
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+        __builtin_cpu_supports("avx512vbmi"))
+        return ROWS_AVX512;
+    if (__builtin_cpu_supports("avx2")) return ROWS_AVX2;
 #endif
+    return ROWS_PLAIN;
 }
 
 namespace {
@@ -474,7 +674,14 @@ void write_cell(const VDP2& v, uint32_t vram_addr, uint8_t* surface_addr, uint32
     for (uint32_t c = 0; c < colours; ++c) lut[c] = v.pal32[(palette_no + c) & kPaletteMask];
     if (!trns) lut[0] = DD_WHITE;
     const uint32_t char_bytes = char_px * char_px * bits / 8;
-    const CELL_REF cell{vram_span(v.VRAM, vram_addr, char_bytes, wrapped), lut, palette_no};
+    BYTE_PLANES planes;
+    for (uint32_t c = 0; c < colours; ++c) {
+        planes.blue[c] = uint8_t(lut[c]);
+        planes.green[c] = uint8_t(lut[c] >> 8);
+        planes.red[c] = uint8_t(lut[c] >> 16);
+    }
+    const CELL_REF cell{vram_span(v.VRAM, vram_addr, char_bytes, wrapped), lut, bits == 8 ? &planes : nullptr,
+                        palette_no};
     write_strip(v.simd, &cell, 1, char_px, bits, reinterpret_cast<uint32_t*>(surface_addr), surface_pitch / 4,
                 v.pal32, trns ? 0 : ~0u);
 }

@@ -13,6 +13,8 @@
 #include <atomic>
 #include <cstdint>
 
+#include "host/surfaces.h"
+
 // Background layer numbers (surface number = layer number + 2).
 enum VDP2_LAYER : int { NBG0 = 0, NBG1, NBG2, NBG3, RBG0, RBG1, LAYER_COUNT };
 
@@ -71,10 +73,12 @@ public:
     // The screen size of the frame being composed (the snapshot taken at its start).
     // The layer renderers and VDP1's walk on the display thread use these.
     uint16_t frame_x = 320, frame_y = 224;
-    // The cell renderer writes its pixel rows with AVX2 when the host has it (set by
-    // init; tests turn it off to check the plain rows give the same picture).
-    bool simd = false;
-    static bool simd_available();
+    // How the cell renderer writes its pixels: plain C++ rows, AVX2 rows, or whole
+    // cells with AVX-512 (VBMI). init takes the best the host has; tests pick each to
+    // check they all give the same picture.
+    enum ROWS : uint8_t { ROWS_PLAIN, ROWS_AVX2, ROWS_AVX512 };
+    ROWS simd = ROWS_PLAIN;
+    static ROWS simd_available();
 
     void init();
 
@@ -144,10 +148,26 @@ public:
     void cell_cell_2s8pt(uint32_t vram_addr, uint8_t* surface_addr, uint32_t surface_pitch,
                          uint32_t surface_color_depth, uint32_t palette_no, uint8_t trns);
 
+    // Composing a frame: between compose_begin and compose_end the layers' window
+    // copies onto the composition surface are gathered, and made together with the
+    // fill of the frame's background (dd_compose) at the next compose_flush or at
+    // compose_end. Outside a frame each layer copies at once.
+    void compose_begin(const RECT& screen, uint32_t background);
+    void compose_flush();
+    void compose_end();
+
     // The status dump of the monitor's v command.
     void disp_status();
 
 private:
+    static constexpr int kComposeQueue = 32;
+    bool composing = false;
+    bool background_pending = false;
+    RECT background_rect{};
+    uint32_t background = 0;
+    DD_KEYED_COPY compose_queue[kComposeQueue];
+    int compose_queued = 0;
+
     void set_screen(uint16_t d);
     void set_colour(uint32_t e);
     void copy_window(int layer, uint32_t image_x, uint32_t image_y);

@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "host/threads.h"
 #include "vdp2_fixture.h"
@@ -135,6 +137,44 @@ TEST_F(DisplayTest, ComposedFrameShowsLayersInFrontOfEachOther) {
     EXPECT_EQ(pixel(0, 5, 0), px16(0x03E0));   // NBG1 through NBG0's transparent pixels
     EXPECT_EQ(pixel(0, 319, 223), px16(0x03E0));
     EXPECT_EQ(port.first, px16(0x001F));
+}
+
+// A frame gathers the layers' window copies and makes them in one pass: the picture is
+// the one that copying each layer as it is drawn gives, also with windows that wrap
+// around the image in both directions on a wide screen.
+TEST_F(DisplayTest, GatheredLayerCopiesGiveTheLayerByLayerPicture) {
+    uint32_t seed = 11;
+    auto rnd = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 16; };
+    for (uint32_t a = 0; a < 0x40000; ++a) vram8(a, uint8_t(rnd() % 4 ? rnd() : 0));
+    for (uint32_t plane = 0x40000; plane < 0x80000; plane += 0x10000)  // one per layer
+        for (uint32_t n = 0; n < 64 * 64; ++n) vram32(plane + 4 * n, (rnd() & 0x30) << 16 | (rnd() % 0x2000));
+    for (uint32_t a = 0; a < 0x1000; a += 2) vdp2.cram_write2(a, uint16_t(rnd() & 0x7FFF));
+    reg(0x00, 0x0203);  // 704 x 256
+    reg(0x20, 0x000F);
+    reg(0x28, 0x1000);  // NBG1: 256 colours
+    reg(0x40, 0x0010);
+    reg(0x44, 0x0014);
+    reg(0x48, 0x0018);
+    reg(0x4C, 0x001C);
+    reg(0xF8, 0x0304);
+    reg(0xFA, 0x0303);  // NBG2 and NBG3 at equal priority
+    reg(0x70, 400);     // three pieces across, two down
+    reg(0x74, 300);
+    reg(0x80, 7);
+    reg(0x90, 511);
+    reg(0x92, 509);
+    compose_frame();
+    std::vector<uint32_t> gathered;
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 704; ++x) gathered.push_back(pixel(0, x, y));
+
+    dd_fill_rect(1, RECT{0, 0, 704, 256}, DD_BLACK);
+    for (int n : {NBG3, NBG2, NBG1, NBG0}) vdp2.draw_layer(n);  // back to front, copied at once
+    std::vector<uint32_t> one_by_one;
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 704; ++x) one_by_one.push_back(pixel(1, x, y));
+    EXPECT_GT(std::count(one_by_one.begin(), one_by_one.end(), DD_BLACK), 0);  // all four keyed somewhere
+    EXPECT_TRUE(gathered == one_by_one);
 }
 
 // The display thread on its own: every frame ready flag gives one presented frame, and

@@ -95,11 +95,12 @@ TEST_F(LayerTest, BitmapSizeIsRecordedEvenWithoutRenderer) {
 
 // The named writers draw through the renderers' own rows: the plain ones and, where the
 // host has them, the vector ones.
-class WriterTest : public Vdp2Test, public ::testing::WithParamInterface<bool> {
+class WriterTest : public Vdp2Test, public ::testing::WithParamInterface<VDP2::ROWS> {
 protected:
     void SetUp() override {
         Vdp2Test::SetUp();
-        vdp2.simd = GetParam() && VDP2::simd_available();
+        if (GetParam() > VDP2::simd_available()) GTEST_SKIP() << "the host has no such rows";
+        vdp2.simd = GetParam();
         ramp_colours();
         ASSERT_EQ(dd_surface_lock(12, &desc), DD_OK);
     }
@@ -155,8 +156,12 @@ TEST_P(WriterTest, CharacterAtTheEndOfVideoRamWraps) {
     EXPECT_EQ(pixel(12, 0, 4), pal(0x43));  // byte 32 comes from offset 0
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, WriterTest, ::testing::Values(false, true),
-                         [](const auto& info) { return std::string(info.param ? "Vector" : "Plain"); });
+std::string rows_name(const ::testing::TestParamInfo<VDP2::ROWS>& info) {
+    const char* const names[] = {"Plain", "Avx2", "Avx512"};
+    return names[info.param];
+}
+INSTANTIATE_TEST_SUITE_P(Rows, WriterTest, ::testing::Values(VDP2::ROWS_PLAIN, VDP2::ROWS_AVX2, VDP2::ROWS_AVX512),
+                         rows_name);
 
 // ---- cell layers end to end -------------------------------------------------------
 
@@ -510,7 +515,7 @@ namespace {
 
 // The cell renderer's plain rows and its vector rows draw the same picture.
 TEST_F(LayerTest, PlainAndVectorRowsDrawTheSamePicture) {
-    if (!VDP2::simd_available()) GTEST_SKIP() << "no vector rows on this host";
+    if (VDP2::simd_available() == VDP2::ROWS_PLAIN) GTEST_SKIP() << "no vector rows on this host";
     uint32_t seed = 7;
     auto rnd = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 16; };
     for (uint32_t i = 0; i < 0x100000; i += 2) vram16(i, uint16_t(rnd()));
@@ -523,10 +528,13 @@ TEST_F(LayerTest, PlainAndVectorRowsDrawTheSamePicture) {
     const Setting settings[] = {
         {"t9 16 colours", NBG0, {{0x40, 0x0011}}},
         {"t9 256 colours", NBG1, {{0x28, 0x1000}, {0x44, 0x0013}}},
+        {"t9 256 colours, code 0 opaque", NBG1, {{0x28, 0x1000}, {0x44, 0x0013}, {0x20, 0x0200}}},
         {"t9 fine palettes, 256 colours", NBG2, {{0x2A, 0x0002}, {0xE4, 0x0300}, {0x48, 0x0015}}},
+        {"t9 rotation, 256 colours", RBG0, {{0x2A, 0x1000}, {0x50, 0x003F}}},
         {"t9 rotation", RBG0, {{0x50, 0x003F}, {0x20, 0x1000}}},
         {"t2", NBG3, {{0x36, 0xC0FF}, {0x4C, 0x0017}}},
         {"t7", NBG0, {{0x30, 0x80E3}, {0x28, 0x0011}, {0x40, 0x003F}}},
+        {"t7, code 0 opaque", NBG3, {{0x36, 0x8003}, {0x2A, 0x0030}, {0x20, 0x0800}}},
     };
     for (const Setting& st : settings) {
         SCOPED_TRACE(st.what);
@@ -535,18 +543,22 @@ TEST_F(LayerTest, PlainAndVectorRowsDrawTheSamePicture) {
         for (const RegSet& r : st.regs)
             if (r.offset) reg(r.offset, r.value);
         const int surface = st.layer + 2;
-        std::vector<uint32_t> plain, vector;
-        for (bool simd : {false, true}) {
-            vdp2.simd = simd;
+        std::vector<uint32_t> pictures[3];
+        for (VDP2::ROWS rows : {VDP2::ROWS_PLAIN, VDP2::ROWS_AVX2, VDP2::ROWS_AVX512}) {
+            if (rows > VDP2::simd_available()) continue;
+            vdp2.simd = rows;
             dd_clear_surface_black(uint8_t(surface));
             vdp2.draw_layer(st.layer);
-            std::vector<uint32_t>& out = simd ? vector : plain;
             for (int y = 0; y < 1024; ++y)
-                for (int x = 0; x < 512; ++x) out.push_back(pixel(surface, x, y));
+                for (int x = 0; x < 512; ++x) pictures[rows].push_back(pixel(surface, x, y));
         }
+        const std::vector<uint32_t>& plain = pictures[VDP2::ROWS_PLAIN];
         EXPECT_GT(std::count_if(plain.begin(), plain.end(), [](uint32_t p) { return p != DD_BLACK && p != DD_WHITE; }),
                   100000);
-        EXPECT_TRUE(plain == vector);
+        for (int rows = VDP2::ROWS_AVX2; rows <= VDP2::simd_available(); ++rows) {
+            SCOPED_TRACE(rows);
+            EXPECT_TRUE(pictures[rows] == plain);
+        }
     }
 }
 
