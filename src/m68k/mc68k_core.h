@@ -237,6 +237,11 @@ inline uint32_t pop32(MC68K& c) {
 // it changes anything, reading the instruction's words again.
 
 inline bool tracing(const MC68K& c) { return c.vsr_snap & vsr::DISP_CODE; }
+// A traced instruction whose line shows nothing it has read yet: the handler hands its
+// word over, `run_traced` prints the line and runs the handler once more with the
+// trace bit masked. The handler's own path then calls nothing for its trace, so a
+// handler that touches only registers needs no stack frame.
+[[gnu::cold, gnu::noinline]] void run_traced(MC68K& c, uint32_t op);
 [[gnu::cold, gnu::noinline]] void trace(const MC68K& c, uint32_t op);
 // For a handler that has read its first extension word already: the line's value takes
 // that word as read, the column reads it again.

@@ -16,6 +16,7 @@ namespace mc68k {
 uint16_t decode_ids[65536];
 Handler handlers[MAX_ENTRIES];
 Entry entries[MAX_ENTRIES];
+Handler word_handlers[65536];
 unsigned entry_count = 0;
 
 namespace {
@@ -83,6 +84,7 @@ void build_decode_table() {
                 decode_ids[op] = it->second;
                 break;
             }
+            word_handlers[op] = handlers[decode_ids[op]];
         }
     });
 }

@@ -36,6 +36,9 @@ constexpr unsigned MAX_ENTRIES = 4096;
 extern uint16_t decode_ids[65536];
 extern Handler handlers[MAX_ENTRIES];
 extern Entry entries[MAX_ENTRIES];
+// The handler of every word straight, made from the two tables above when they are
+// built: the interpreter's dispatch costs one load.
+extern Handler word_handlers[65536];
 extern unsigned entry_count;
 void build_decode_table();
 

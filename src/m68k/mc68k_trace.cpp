@@ -50,6 +50,14 @@ void line(const MC68K& c, uint32_t op, bool user, const uint32_t* first_ext) {
 
 }  // namespace
 
+void run_traced(MC68K& c, uint32_t op) {
+    line(c, op, false, nullptr);
+    const uint16_t snap = c.vsr_snap;
+    c.vsr_snap = uint16_t(snap & ~vsr::DISP_CODE);
+    word_handlers[op](c, op);
+    c.vsr_snap = snap;
+}
+
 void trace(const MC68K& c, uint32_t op) { line(c, op, false, nullptr); }
 void trace(const MC68K& c, uint32_t op, uint32_t first_ext) { line(c, op, false, &first_ext); }
 void trace_user(const MC68K& c, uint32_t op) { line(c, op, true, nullptr); }

@@ -49,7 +49,7 @@ struct Jump {  // JMP
 // they then stand, so an A7-based target sees the lowered A7.
 struct Jsr {
     template <Ea M> static void run(MC68K& c, uint32_t op) {
-        if (tracing(c)) [[unlikely]] trace(c, op);
+        if (tracing(c)) [[unlikely]] return run_traced(c, op);
         unsigned r = lo_reg(op);
         push32(c, c.PC + 2 + ea_ext<M, Size::Long>());
         unsigned ext = 2;
@@ -59,14 +59,14 @@ struct Jsr {
 
 struct Rts {
     static void run(MC68K& c, uint32_t op) {
-        if (tracing(c)) [[unlikely]] trace(c, op);
+        if (tracing(c)) [[unlikely]] return run_traced(c, op);
         c.PC = pop32(c);
     }
 };
 
 struct Rtr {
     static void run(MC68K& c, uint32_t op) {
-        if (tracing(c)) [[unlikely]] trace(c, op);
+        if (tracing(c)) [[unlikely]] return run_traced(c, op);
         uint32_t w = rd16(c.A[7]);
         c.SR = uint16_t((c.SR & ~mc68k_sr::CCR) | (w & mc68k_sr::CCR));
         c.A[7] += 2;
@@ -89,7 +89,7 @@ struct Link {
 
 struct Unlk {
     static void run(MC68K& c, uint32_t op) {
-        if (tracing(c)) [[unlikely]] trace(c, op);
+        if (tracing(c)) [[unlikely]] return run_traced(c, op);
         unsigned r = lo_reg(op);
         c.A[7] = c.A[r];
         c.A[r] = rd32(c.A[7]);

@@ -15,7 +15,7 @@ struct Clear {  // CLR: memory is written without being read
 // EXT.W: byte to word; EXT.L: word to long.
 struct Ext {
     template <Size S> static void run(MC68K& c, uint32_t op) {
-        if (tracing(c)) [[unlikely]] trace(c, op);
+        if (tracing(c)) [[unlikely]] return run_traced(c, op);
         constexpr Size from = S == Size::Long ? Size::Word : Size::Byte;
         uint32_t& d = c.D[lo_reg(op)];
         d = (d & ~mask(S)) | (sext(from, d) & mask(S));
@@ -26,7 +26,7 @@ struct Ext {
 
 struct Swap {
     static void run(MC68K& c, uint32_t op) {
-        if (tracing(c)) [[unlikely]] trace(c, op);
+        if (tracing(c)) [[unlikely]] return run_traced(c, op);
         uint32_t& d = c.D[lo_reg(op)];
         d = d << 16 | d >> 16;
         flags_nz<Size::Long>(c, d);
@@ -38,7 +38,7 @@ struct Swap {
 // (an address register but for Dx,Dy).
 template <Exg K> struct Exchange {
     static void run(MC68K& c, uint32_t op) {
-        if (tracing(c)) [[unlikely]] trace(c, op);
+        if (tracing(c)) [[unlikely]] return run_traced(c, op);
         const unsigned y = lo_reg(op), x = hi_reg(op);
         uint32_t& a = K == Exg::AddrAddr ? c.A[x] : c.D[x];
         uint32_t& b = K == Exg::DataData ? c.D[y] : c.A[y];

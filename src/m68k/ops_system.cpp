@@ -9,14 +9,14 @@ namespace {
 
 struct Trap {
     static void run(MC68K& c, uint32_t op) {
-        if (tracing(c)) [[unlikely]] trace(c, op);
+        if (tracing(c)) [[unlikely]] return run_traced(c, op);
         c.exception(vectors::TRAP + (op & 15), c.PC + 2);
     }
 };
 
 struct Trapv {
     static void run(MC68K& c, uint32_t op) {
-        if (tracing(c)) [[unlikely]] trace(c, op);
+        if (tracing(c)) [[unlikely]] return run_traced(c, op);
         if (c.SR & mc68k_sr::V) c.exception(vectors::TRAPV, c.PC + 2);
         else c.PC += 2;
     }
@@ -25,7 +25,7 @@ struct Trapv {
 struct Rte {
     static void run(MC68K& c, uint32_t op) {
         if (privilege_violation(c, op)) return;
-        if (tracing(c)) [[unlikely]] trace(c, op);
+        if (tracing(c)) [[unlikely]] return run_traced(c, op);
         uint16_t sr = uint16_t(rd16(c.A[7]));
         c.A[7] += 2;
         uint32_t pc = pop32(c);
@@ -37,7 +37,7 @@ struct Rte {
 struct Reset {
     static void run(MC68K& c, uint32_t op) {
         if (privilege_violation(c, op)) return;
-        if (tracing(c)) [[unlikely]] trace(c, op);
+        if (tracing(c)) [[unlikely]] return run_traced(c, op);
         c.PC += 2;
     }
 };
@@ -55,7 +55,7 @@ struct Stop {
 
 struct Nop {
     static void run(MC68K& c, uint32_t op) {
-        if (tracing(c)) [[unlikely]] trace(c, op);
+        if (tracing(c)) [[unlikely]] return run_traced(c, op);
         c.PC += 2;
     }
 };
@@ -64,7 +64,7 @@ template <Transfer T> struct MoveUsp {  // ToRegisters: MOVE USP,An
     static void run(MC68K& c, uint32_t op) {
         unsigned r = lo_reg(op);
         if (privilege_violation(c, op)) return;
-        if (tracing(c)) [[unlikely]] trace(c, op);
+        if (tracing(c)) [[unlikely]] return run_traced(c, op);
         if constexpr (T == Transfer::ToRegisters) c.A[r] = c.USP;
         else c.USP = c.A[r];
         c.PC += 2;
