@@ -249,10 +249,10 @@ uint32_t MC68K::free_steps(const uint8_t* ram, uint32_t max, uint16_t fast, uint
             return max - left;
         const uint32_t pc = PC;
         uint32_t op;
-        if (pc <= RAM_SIZE - 2) [[likely]] {
-            uint16_t w;
-            std::memcpy(&w, ram + pc, 2);
-            op = __builtin_bswap16(w);
+        if (pc <= RAM_SIZE - 4) [[likely]] {  // a long load: the opcode and the next word
+            uint32_t w;
+            std::memcpy(&w, ram + pc, 4);
+            op = __builtin_bswap32(w) >> 16;
         } else {
             op = rd16(pc);
         }

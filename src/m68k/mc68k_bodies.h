@@ -38,9 +38,9 @@ template <class Source, class Op, unsigned (*Register)(uint32_t) = lo_reg> struc
         const uint32_t s = Source::template read<S>(c, op, ext);
         const uint32_t a = dst_address<M, S>(c, r, ext);
         const uint32_t v = Op::template apply<S>(c, dst_read<M, S>(c, r, a), s);
+        c.PC += ext;
         if constexpr (Op::WRITES) dst_write<M, S>(c, r, a, v);
         else if constexpr (M == Ea::PostInc) c.A[r] += step<S>(r);
-        c.PC += ext;
     }
 };
 
@@ -68,11 +68,13 @@ template <class Op> struct Modify {
         const unsigned r = lo_reg(op);
         unsigned ext = 2;
         const uint32_t a = dst_address<M, S>(c, r, ext);
+        uint32_t v;
         if constexpr (requires { Op::template value<S>(c); })
-            dst_write<M, S>(c, r, a, Op::template value<S>(c));
+            v = Op::template value<S>(c);
         else
-            dst_write<M, S>(c, r, a, Op::template apply<S>(c, dst_read<M, S>(c, r, a)));
+            v = Op::template apply<S>(c, dst_read<M, S>(c, r, a));
         c.PC += ext;
+        dst_write<M, S>(c, r, a, v);
     }
 };
 

@@ -160,15 +160,17 @@ template <Ea M, Size S> [[gnu::always_inline]] inline uint32_t dst_read(MC68K& c
     else if constexpr (M == Ea::An) return c.A[r];
     else return rd<S>(a);
 }
-// Writes the result and makes the (An)+ step.
+// Makes the (An)+ step and writes the result. Nothing outside the 68000 sees its
+// registers, so a handler does this last, after the condition codes and PC: the bus
+// call of a write outside sound RAM is then the handler's tail and needs no frame.
 template <Ea M, Size S> [[gnu::always_inline]] inline void dst_write(MC68K& c, unsigned r, uint32_t a, uint32_t v) {
     if constexpr (M == Ea::Dn) {
         c.D[r] = (c.D[r] & ~mask(S)) | (v & mask(S));
     } else if constexpr (M == Ea::An) {
         c.A[r] = v;
     } else if constexpr (is_memory<M>) {
-        wr<S>(a, v);
         if constexpr (M == Ea::PostInc) c.A[r] += step<S>(r);
+        wr<S>(a, v);
     } else {
         (void)c, (void)r, (void)a, (void)v;
     }
@@ -187,9 +189,13 @@ inline uint32_t& reg_by_number(MC68K& c, unsigned i) { return i < 8 ? c.D[i] : c
 
 // ---- condition codes ---------------------------------------------------------------
 
+// N and Z of a result moved to the top of a word: a zero result is never negative.
+[[gnu::always_inline]] inline uint32_t nz_high(uint32_t high_r) { return high_r ? (high_r >> 28 & mc68k_sr::N) : mc68k_sr::Z; }
+template <Size S> constexpr unsigned TO_TOP = 32 - 8 * bytes(S);
+
 // N and Z from the result, V and C cleared, X kept.
-template <Size S> inline void flags_nz(MC68K& c, uint32_t r) {
-    c.SR = uint16_t((c.SR & ~mc68k_sr::NZVC) | ((r & mask(S)) ? 0 : mc68k_sr::Z) | ((r & msb(S)) ? mc68k_sr::N : 0));
+template <Size S> [[gnu::always_inline]] inline void flags_nz(MC68K& c, uint32_t r) {
+    c.SR = uint16_t((c.SR & ~mc68k_sr::NZVC) | nz_high(r << TO_TOP<S>));
 }
 
 inline bool condition(uint16_t sr, unsigned cc) {

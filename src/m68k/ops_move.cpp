@@ -17,8 +17,10 @@ struct Move {
             c.A[dr] = sext(S, v);
         } else {
             uint32_t a = dst_address<D, S>(c, dr, ext);
-            dst_write<D, S>(c, dr, a, v);
             flags_nz<S>(c, v);
+            c.PC += ext;
+            dst_write<D, S>(c, dr, a, v);
+            return;
         }
         c.PC += ext;
     }
