@@ -70,11 +70,7 @@ void MC68K::decode(uint16_t code) {
     decode_step(code);
 }
 
-namespace {
-[[gnu::cold, gnu::noinline]] void trace_prefix(const MC68K& c) { con.print("%08X ", c.PC); }
-}  // namespace
-
-// Before every instruction: the delay count, then a pending NMI; the trace prefix; the
+// Before every instruction: the delay count, then a pending NMI; the trace line; the
 // handler. The NMI itself is the cold path.
 inline void MC68K::decode_step(uint16_t code) {
     if (ICR != 0) [[unlikely]] {
@@ -84,7 +80,7 @@ inline void MC68K::decode_step(uint16_t code) {
         take_nmi();
         return;
     }
-    if (vsr_snap & vsr::DISP_CODE) [[unlikely]] trace_prefix(*this);
+    if (vsr_snap & vsr::DISP_CODE) [[unlikely]] trace_step(*this, code);
     word_handlers[code](*this, code);
 }
 

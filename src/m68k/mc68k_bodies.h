@@ -32,7 +32,6 @@ template <Ea M> struct FromEa {
 template <class Source, class Op, unsigned (*Register)(uint32_t) = lo_reg> struct Combine {
     using Operation = Op;
     template <Size S, Ea M> static void run(MC68K& c, uint32_t op) {
-        if (tracing(c)) [[unlikely]] return run_traced(c, op);
         const unsigned r = Register(op);
         unsigned ext = 2;
         const uint32_t s = Source::template read<S>(c, op, ext);
@@ -64,7 +63,6 @@ template <class Op, Ea M> struct Pair {
 template <class Op> struct Modify {
     using Operation = Op;
     template <Size S, Ea M> static void run(MC68K& c, uint32_t op) {
-        if (tracing(c)) [[unlikely]] return run_traced(c, op);
         const unsigned r = lo_reg(op);
         unsigned ext = 2;
         const uint32_t a = dst_address<M, S>(c, r, ext);
@@ -83,9 +81,10 @@ template <class Op> struct Modify {
 template <class Op> struct Use {
     using Operation = Op;
     template <Size S, Ea M> static void run(MC68K& c, uint32_t op) {
-        if constexpr (Op::PRIVILEGED)
+        if constexpr (Op::PRIVILEGED) {  // the line is the handler's: the user-state row in user state
             if (privilege_violation(c, op)) return;
-        if (tracing(c)) [[unlikely]] return run_traced(c, op);
+            if (tracing(c)) [[unlikely]] trace(c, op);
+        }
         unsigned ext = 2;
         const uint32_t v = read_src<M, S>(c, lo_reg(op), ext);
         Op::template apply<S>(c, op, v);
@@ -97,7 +96,6 @@ template <class Op> struct Use {
 template <class Op> struct Address {
     using Operation = Op;
     template <Size S, Ea M> static void run(MC68K& c, uint32_t op) {
-        if (tracing(c)) [[unlikely]] return run_traced(c, op);
         unsigned ext = 2;
         const uint32_t a = ea_address<M, S>(c, lo_reg(op), ext);
         Op::apply(c, op, a, ext);

@@ -239,15 +239,15 @@ inline uint32_t pop32(MC68K& c) {
 }
 
 // ---- trace (cold) ------------------------------------------------------------------
-// The handler of a traced instruction prints the opcode-word column and its row before
-// it changes anything, reading the instruction's words again.
+// The line of a traced instruction is printed before its handler runs, reading the
+// instruction's words again: by the step (trace_step) for most forms, by the handler
+// itself for the forms marked OWN_LINE (their line shows an extension word as the
+// handler read it) and PRIVILEGED (in user state they print the user-state row
+// instead). So most handlers hold no trace code at all.
 
 inline bool tracing(const MC68K& c) { return c.vsr_snap & vsr::DISP_CODE; }
-// A traced instruction whose line shows nothing it has read yet: the handler hands its
-// word over, `run_traced` prints the line and runs the handler once more with the
-// trace bit masked. The handler's own path then calls nothing for its trace, so a
-// handler that touches only registers needs no stack frame.
-[[gnu::cold, gnu::noinline]] void run_traced(MC68K& c, uint32_t op);
+// The address prefix, then the line unless the handler prints its own.
+[[gnu::cold, gnu::noinline]] void trace_step(const MC68K& c, uint32_t op);
 [[gnu::cold, gnu::noinline]] void trace(const MC68K& c, uint32_t op);
 // For a handler that has read its first extension word already: the line's value takes
 // that word as read, the column reads it again.

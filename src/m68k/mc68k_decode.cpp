@@ -78,6 +78,7 @@ void build_decode_table() {
                                                  family->text(s.tail), family->text(s.user)};
                     NoReader none;
                     entries[entry_count].length = gather(entries[entry_count], op, none).length;
+                    entries[entry_count].own_line = f.flags & (OWN_LINE | PRIVILEGED);
                     handlers[entry_count] = f.pick(d);
                     ++entry_count;
                 }

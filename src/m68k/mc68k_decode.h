@@ -18,6 +18,7 @@ struct Entry {
     const char* tail = nullptr;     // MOVEM: the text after the register list
     const char* user = nullptr;     // privileged forms: the user-state row
     unsigned length = 2;            // bytes: the opcode word and its extension words
+    bool own_line = true;           // the handler prints its trace line (OWN_LINE, PRIVILEGED, illegal)
 
     bool listed() const { return form && !(form->flags & UNLISTED); }
 };

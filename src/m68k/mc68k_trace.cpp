@@ -1,5 +1,4 @@
-// The instruction trace line: the address prefix (printed by decode), then the
-// opcode-word column and the row of the mnemonic format table with its values, read
+// The instruction trace line: the address prefix, then the opcode-word column and the row of the mnemonic format table with its values, read
 // again through the interpreter's bus window at PC. The values are gathered before
 // the column is read.
 #include "m68k/mc68k_core.h"
@@ -50,12 +49,9 @@ void line(const MC68K& c, uint32_t op, bool user, const uint32_t* first_ext) {
 
 }  // namespace
 
-void run_traced(MC68K& c, uint32_t op) {
-    line(c, op, false, nullptr);
-    const uint16_t snap = c.vsr_snap;
-    c.vsr_snap = uint16_t(snap & ~vsr::DISP_CODE);
-    word_handlers[op](c, op);
-    c.vsr_snap = snap;
+void trace_step(const MC68K& c, uint32_t op) {
+    con.print("%08X ", c.PC);
+    if (!entry_of(uint16_t(op)).own_line) line(c, op, false, nullptr);
 }
 
 void trace(const MC68K& c, uint32_t op) { line(c, op, false, nullptr); }

@@ -128,7 +128,6 @@ struct Test {  // TST
 // ADDQ/SUBQ #q,An: all 32 bits and no condition codes.
 template <Arith K> struct QuickToAn {
     template <Size S, Ea M> static void run(MC68K& c, uint32_t op) {
-        if (tracing(c)) [[unlikely]] return run_traced(c, op);
         const uint32_t q = quick(op);
         uint32_t& a = c.A[lo_reg(op)];
         a = K == Arith::Sub ? a - q : a + q;

@@ -49,7 +49,6 @@ struct Jump {  // JMP
 // they then stand, so an A7-based target sees the lowered A7.
 struct Jsr {
     template <Ea M> static void run(MC68K& c, uint32_t op) {
-        if (tracing(c)) [[unlikely]] return run_traced(c, op);
         unsigned r = lo_reg(op);
         push32(c, c.PC + 2 + ea_ext<M, Size::Long>());
         unsigned ext = 2;
@@ -58,15 +57,13 @@ struct Jsr {
 };
 
 struct Rts {
-    static void run(MC68K& c, uint32_t op) {
-        if (tracing(c)) [[unlikely]] return run_traced(c, op);
+    static void run(MC68K& c, uint32_t) {
         c.PC = pop32(c);
     }
 };
 
 struct Rtr {
-    static void run(MC68K& c, uint32_t op) {
-        if (tracing(c)) [[unlikely]] return run_traced(c, op);
+    static void run(MC68K& c, uint32_t) {
         uint32_t w = rd16(c.A[7]);
         c.SR = uint16_t((c.SR & ~mc68k_sr::CCR) | (w & mc68k_sr::CCR));
         c.A[7] += 2;
@@ -89,7 +86,6 @@ struct Link {
 
 struct Unlk {
     static void run(MC68K& c, uint32_t op) {
-        if (tracing(c)) [[unlikely]] return run_traced(c, op);
         unsigned r = lo_reg(op);
         c.A[7] = c.A[r];
         c.A[r] = rd32(c.A[7]);
@@ -105,16 +101,17 @@ constexpr const char* DB_CONDS[16] = {"T",  "F",  "HI", "LS", "CC", "CS", "NE", 
                                       "VC", "VS", "PL", "MI", "GE", "LT", "GT", "LE"};
 
 // A branch's displacement byte of 0 selects the word form, so the word form comes first.
+constexpr uint8_t OWN = OWN_LINE;
 constexpr Form FORMS[] = {
 //   encoding                    mnemonic size flags modes    operands                    handler
-    {enc("0110 cccc 0000 0000"), "B",    WORD, 0,    0,       0, {Arg::BranchWord},       by_cond<Branch>, BRANCH_CONDS},
-    {enc("0110 cccc dddd dddd"), "B",    BYTE, 0,    0,       0, {Arg::BranchByte},       by_cond<Branch>, BRANCH_CONDS},
-    {enc("0101 cccc 1100 1rrr"), "DB",   WORD, 0,    0,       0, {Arg::DnLo, Arg::Target}, by_cond<Dbcc>,  DB_CONDS},
+    {enc("0110 cccc 0000 0000"), "B",    WORD, OWN,  0,       0, {Arg::BranchWord},       by_cond<Branch>, BRANCH_CONDS},
+    {enc("0110 cccc dddd dddd"), "B",    BYTE, OWN,  0,       0, {Arg::BranchByte},       by_cond<Branch>, BRANCH_CONDS},
+    {enc("0101 cccc 1100 1rrr"), "DB",   WORD, OWN,  0,       0, {Arg::DnLo, Arg::Target}, by_cond<Dbcc>,  DB_CONDS},
     {enc("0100 1110 11mm mmmm"), "JMP",  LONG, 0,    CONTROL, 0, {Arg::Ea},               by_ea<Address<Jump>>},
     {enc("0100 1110 10mm mmmm"), "JSR",  LONG, 0,    CONTROL, 0, {Arg::Ea},               by_ea<Jsr>},
     {enc("0100 1110 0111 0101"), "RTS",  WORD, 0,    0,       0, {},                      one<Rts>},
     {enc("0100 1110 0111 0111"), "RTR",  WORD, 0,    0,       0, {},                      one<Rtr>},
-    {enc("0100 1110 0101 0rrr"), "LINK", WORD, 0,    0,       0, {Arg::AnLo, Arg::Disp},  one<Link>},
+    {enc("0100 1110 0101 0rrr"), "LINK", WORD, OWN,  0,       0, {Arg::AnLo, Arg::Disp},  one<Link>},
     {enc("0100 1110 0101 1rrr"), "UNLK", LONG, 0,    0,       0, {Arg::AnLo},             one<Unlk>},
 };
 constexpr auto BOOK = make_book<FORMS>();

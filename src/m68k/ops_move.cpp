@@ -9,7 +9,6 @@ namespace {
 // destination; MOVEA sign-extends a word and leaves the condition codes.
 struct Move {
     template <Size S, Ea M, Ea D> static void run(MC68K& c, uint32_t op) {
-        if (tracing(c)) [[unlikely]] return run_traced(c, op);
         unsigned sr = lo_reg(op), dr = hi_reg(op);
         unsigned ext = 2;
         uint32_t v = read_src<M, S>(c, sr, ext);
@@ -29,7 +28,6 @@ struct Move {
 // MOVEQ #d8,Dn (bit 8 is not examined).
 struct Moveq {
     static void run(MC68K& c, uint32_t op) {
-        if (tracing(c)) [[unlikely]] return run_traced(c, op);
         unsigned n = hi_reg(op);
         uint32_t v = sext(Size::Byte, op);
         c.D[n] = v;

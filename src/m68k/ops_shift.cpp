@@ -79,7 +79,6 @@ template <Shift T, Dir D, Size S> inline uint32_t shift(MC68K& c, uint32_t v, un
 // Register form: the count is bits 11-9 (0 meaning 8), or that data register mod 64.
 template <Shift T, Dir D, CountFrom K> struct ShiftRegister {
     template <Size S> static void run(MC68K& c, uint32_t op) {
-        if (tracing(c)) [[unlikely]] return run_traced(c, op);
         unsigned r = lo_reg(op), k = hi_reg(op);
         unsigned count = K == CountFrom::Register ? (c.D[k] & 63) : quick(op);
         uint32_t v = shift<T, D, S>(c, c.D[r] & mask(S), count);

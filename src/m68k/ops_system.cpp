@@ -9,14 +9,12 @@ namespace {
 
 struct Trap {
     static void run(MC68K& c, uint32_t op) {
-        if (tracing(c)) [[unlikely]] return run_traced(c, op);
         c.exception(vectors::TRAP + (op & 15), c.PC + 2);
     }
 };
 
 struct Trapv {
-    static void run(MC68K& c, uint32_t op) {
-        if (tracing(c)) [[unlikely]] return run_traced(c, op);
+    static void run(MC68K& c, uint32_t) {
         if (c.SR & mc68k_sr::V) c.exception(vectors::TRAPV, c.PC + 2);
         else c.PC += 2;
     }
@@ -25,7 +23,7 @@ struct Trapv {
 struct Rte {
     static void run(MC68K& c, uint32_t op) {
         if (privilege_violation(c, op)) return;
-        if (tracing(c)) [[unlikely]] return run_traced(c, op);
+        if (tracing(c)) [[unlikely]] trace(c, op);
         uint16_t sr = uint16_t(rd16(c.A[7]));
         c.A[7] += 2;
         uint32_t pc = pop32(c);
@@ -37,7 +35,7 @@ struct Rte {
 struct Reset {
     static void run(MC68K& c, uint32_t op) {
         if (privilege_violation(c, op)) return;
-        if (tracing(c)) [[unlikely]] return run_traced(c, op);
+        if (tracing(c)) [[unlikely]] trace(c, op);
         c.PC += 2;
     }
 };
@@ -54,8 +52,7 @@ struct Stop {
 };
 
 struct Nop {
-    static void run(MC68K& c, uint32_t op) {
-        if (tracing(c)) [[unlikely]] return run_traced(c, op);
+    static void run(MC68K& c, uint32_t) {
         c.PC += 2;
     }
 };
@@ -64,7 +61,7 @@ template <Transfer T> struct MoveUsp {  // ToRegisters: MOVE USP,An
     static void run(MC68K& c, uint32_t op) {
         unsigned r = lo_reg(op);
         if (privilege_violation(c, op)) return;
-        if (tracing(c)) [[unlikely]] return run_traced(c, op);
+        if (tracing(c)) [[unlikely]] trace(c, op);
         if constexpr (T == Transfer::ToRegisters) c.A[r] = c.USP;
         else c.USP = c.A[r];
         c.PC += 2;
