@@ -17,6 +17,40 @@ namespace sr = mc68k_sr;
 
 MC68K m68k;
 
+// ---- sound RAM ------------------------------------------------------------------------
+
+SoundRam mc68k::ram;
+
+void mc68k::take_sound_ram() {
+    ram.base = sound_ram();
+    for (unsigned s = 0; s < SIZE_COUNT; ++s) ram.below[s] = ram.base ? RAM_SIZE - bytes(Size(s)) + 1 : 0;
+}
+
+// An address outside the block as it stands: the window's mirrors of sound RAM, then
+// the bus.
+template <Size S> uint32_t mc68k::rd_window(uint32_t a) {
+    a &= WINDOW;
+    if (a < ram.below[unsigned(S)]) return rd<S>(a);
+    if constexpr (S == Size::Byte) return mem.read1(CPU_NUMBER, a + BUS_BASE);
+    else if constexpr (S == Size::Word) return mem.read2ba(CPU_NUMBER, a + BUS_BASE);
+    else return mem.read4ba(CPU_NUMBER, a + BUS_BASE);
+}
+
+template <Size S> void mc68k::wr_window(uint32_t a, uint32_t v) {
+    a &= WINDOW;
+    if (a < ram.below[unsigned(S)]) return wr<S>(a, v);
+    if constexpr (S == Size::Byte) mem.write1(CPU_NUMBER, a + BUS_BASE, uint8_t(v));
+    else if constexpr (S == Size::Word) mem.write2ba(CPU_NUMBER, a + BUS_BASE, uint16_t(v));
+    else mem.write4ba(CPU_NUMBER, a + BUS_BASE, v);
+}
+
+template uint32_t mc68k::rd_window<Size::Byte>(uint32_t);
+template uint32_t mc68k::rd_window<Size::Word>(uint32_t);
+template uint32_t mc68k::rd_window<Size::Long>(uint32_t);
+template void mc68k::wr_window<Size::Byte>(uint32_t, uint32_t);
+template void mc68k::wr_window<Size::Word>(uint32_t, uint32_t);
+template void mc68k::wr_window<Size::Long>(uint32_t, uint32_t);
+
 void MC68K::init() {
     build_decode_table();
     for (auto& d : D) d = 0;
@@ -66,6 +100,7 @@ void MC68K::take_reset() {
 // ---- one instruction -------------------------------------------------------------------
 
 void MC68K::decode(uint16_t code) {
+    take_sound_ram();
     vsr_snap = VSR.load(std::memory_order_relaxed);
     decode_step(code);
 }
@@ -87,6 +122,7 @@ inline void MC68K::decode_step(uint16_t code) {
 // The same test as a call of its own: it reads the switch word itself, since no step
 // has taken a snapshot of it for this call.
 uint8_t MC68K::interrupt() {
+    take_sound_ram();
     vsr_snap = VSR.load(std::memory_order_relaxed);
     if (ICR != 0) {
         --ICR;
@@ -180,6 +216,7 @@ private:
 bool MC68K::run() {
     constexpr uint32_t FREE_RUN = Budget::PUBLISH_EVERY - 1;
     Budget budget(TTC);
+    take_sound_ram();
     while (budget.left() != 0) {
         uint16_t vsr = 0;
         const Watched w = watched_step(budget, vsr);
@@ -190,11 +227,10 @@ bool MC68K::run() {
         // A pending NMI that could be taken is taken by a watched step once ICR runs out.
         if ((vsr & vsr::INTERRUPT_ACCEPT) && (ISR1.load(std::memory_order_relaxed) & mc68k_isr1::NMI))
             n = std::min(n, ICR);
-        const uint8_t* ram = sound_ram();
-        if (n == 0 || !ram) continue;
+        if (n == 0 || !ram.base) continue;
         const uint32_t b0 = BPL[0].load(std::memory_order_relaxed), b1 = BPL[1].load(std::memory_order_relaxed);
-        const uint32_t done = (vsr & vsr::BREAK_POINT) && (b0 | b1) ? free_steps<true>(ram, n, vsr, b0, b1)
-                                                                      : free_steps<false>(ram, n, vsr, 0, 0);
+        const uint32_t done = (vsr & vsr::BREAK_POINT) && (b0 | b1) ? free_steps<true>(n, vsr, b0, b1)
+                                                                      : free_steps<false>(n, vsr, 0, 0);
         if (done == 0) continue;
         ICR -= std::min(ICR, done);
         budget.after(done);
@@ -233,11 +269,12 @@ MC68K::Watched MC68K::watched_step(Budget& budget, uint16_t& vsr) {
 }
 
 // At most max steps while nothing needs looking at; gives the steps made. The opcode
-// comes straight from sound RAM (`ram`, mapped) when it lies there, and the handler
+// comes straight from sound RAM (mapped) when it lies there, and the handler
 // straight from the word; ICR is settled by the caller.
 template <bool Armed>
-uint32_t MC68K::free_steps(const uint8_t* ram, uint32_t max, uint16_t fast, uint32_t bp0, uint32_t bp1) {
+uint32_t MC68K::free_steps(uint32_t max, uint16_t fast, uint32_t bp0, uint32_t bp1) {
     vsr_snap = fast;
+    const uint8_t* const code = ram.base;
     Handler* const handler = word_handlers;
     for (uint32_t left = max; left != 0; --left) {
         if (attention.load(std::memory_order_relaxed) != 0 || VSR.load(std::memory_order_relaxed) != fast ||
@@ -247,7 +284,7 @@ uint32_t MC68K::free_steps(const uint8_t* ram, uint32_t max, uint16_t fast, uint
         uint32_t op;
         if (pc <= RAM_SIZE - 4) [[likely]] {  // a long load: the opcode and the next word
             uint32_t w;
-            std::memcpy(&w, ram + pc, 4);
+            std::memcpy(&w, code + pc, 4);
             op = __builtin_bswap32(w) >> 16;
         } else {
             op = rd16(pc);

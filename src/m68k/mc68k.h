@@ -93,7 +93,7 @@ private:
     void decode_step(uint16_t code);
     Watched watched_step(Budget& budget, uint16_t& vsr);
     template <bool Armed>
-    [[gnu::noinline]] uint32_t free_steps(const uint8_t* ram, uint32_t max, uint16_t fast, uint32_t bp0, uint32_t bp1);
+    [[gnu::noinline]] uint32_t free_steps(uint32_t max, uint16_t fast, uint32_t bp0, uint32_t bp1);
     void take_reset();
     [[gnu::cold, gnu::noinline]] void take_nmi();
 

@@ -27,45 +27,54 @@ constexpr uint32_t RAM_SIZE = 0x80000;     // sound RAM, one contiguous block of
 constexpr uint32_t bus_address(uint32_t a) { return (a & WINDOW) + BUS_BASE; }
 inline uint8_t* sound_ram() { return mem.page(BUS_BASE); }
 
+// Sound RAM as the interpreter reaches it, taken from the page table whenever a run, a
+// step or an interrupt starts (its pages are fixed once the bus is built): the block,
+// and by size the first address whose access would not lie wholly inside it (0 while
+// the block is not mapped). An address below that limit needs neither the window's
+// mask nor a test of the block; any other goes the long way, where the mirrors are found.
+struct SoundRam {
+    uint8_t* base = nullptr;
+    uint32_t below[3] = {};  // by Size
+};
+extern SoundRam ram;
+void take_sound_ram();
+
+template <Size S> [[gnu::cold, gnu::noinline]] uint32_t rd_window(uint32_t a);
+template <Size S> [[gnu::cold, gnu::noinline]] void wr_window(uint32_t a, uint32_t v);
+
 template <Size S> [[gnu::always_inline]] inline uint32_t rd(uint32_t a) {
-    a &= WINDOW;
-    uint8_t* p = sound_ram();
-    if (a <= RAM_SIZE - bytes(S) && p) [[likely]] {
+    if (a < ram.below[unsigned(S)]) [[likely]] {
+        const uint8_t* p = ram.base + a;
         if constexpr (S == Size::Byte) {
-            return p[a];
+            return *p;
         } else if constexpr (S == Size::Word) {
             uint16_t v;
-            std::memcpy(&v, p + a, 2);
+            std::memcpy(&v, p, 2);
             return __builtin_bswap16(v);
         } else {
             uint32_t v;
-            std::memcpy(&v, p + a, 4);
+            std::memcpy(&v, p, 4);
             return __builtin_bswap32(v);
         }
     }
-    if constexpr (S == Size::Byte) return mem.read1(CPU_NUMBER, a + BUS_BASE);
-    else if constexpr (S == Size::Word) return mem.read2ba(CPU_NUMBER, a + BUS_BASE);
-    else return mem.read4ba(CPU_NUMBER, a + BUS_BASE);
+    return rd_window<S>(a);
 }
 
 template <Size S> [[gnu::always_inline]] inline void wr(uint32_t a, uint32_t v) {
-    a &= WINDOW;
-    uint8_t* p = sound_ram();
-    if (a <= RAM_SIZE - bytes(S) && p) [[likely]] {
+    if (a < ram.below[unsigned(S)]) [[likely]] {
+        uint8_t* p = ram.base + a;
         if constexpr (S == Size::Byte) {
-            p[a] = uint8_t(v);
+            *p = uint8_t(v);
         } else if constexpr (S == Size::Word) {
             uint16_t w = __builtin_bswap16(uint16_t(v));
-            std::memcpy(p + a, &w, 2);
+            std::memcpy(p, &w, 2);
         } else {
             uint32_t w = __builtin_bswap32(v);
-            std::memcpy(p + a, &w, 4);
+            std::memcpy(p, &w, 4);
         }
         return;
     }
-    if constexpr (S == Size::Byte) mem.write1(CPU_NUMBER, a + BUS_BASE, uint8_t(v));
-    else if constexpr (S == Size::Word) mem.write2ba(CPU_NUMBER, a + BUS_BASE, uint16_t(v));
-    else mem.write4ba(CPU_NUMBER, a + BUS_BASE, v);
+    wr_window<S>(a, v);
 }
 
 [[gnu::always_inline]] inline uint32_t rd8(uint32_t a) { return rd<Size::Byte>(a); }
