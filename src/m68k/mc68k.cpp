@@ -170,7 +170,7 @@ void MC68K::main_loop() {
 // stays as it is until another value replaces it.
 class MC68K::Budget {
 public:
-    static constexpr uint32_t PUBLISH_EVERY = 64;
+    static constexpr uint32_t PUBLISH_EVERY = 256;
 
     explicit Budget(std::atomic<uint32_t>& ttc) : ttc_(ttc), published_(ttc.load()) { take(published_); }
     uint32_t left() const { return local_; }
@@ -277,7 +277,7 @@ uint32_t MC68K::free_steps(uint32_t max, uint16_t fast, uint32_t bp0, uint32_t b
     const uint8_t* const code = ram.base;
     Handler* const handler = word_handlers;
     for (uint32_t left = max; left != 0; --left) {
-        if (attention.load(std::memory_order_relaxed) != 0 || VSR.load(std::memory_order_relaxed) != fast ||
+        if (attention.load(std::memory_order_relaxed) != 0 || VSR.load(std::memory_order_relaxed) != vsr_snap ||
             (Armed && (PC == bp0 || PC == bp1))) [[unlikely]]
             return max - left;
         const uint32_t pc = PC;
