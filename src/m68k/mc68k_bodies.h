@@ -8,21 +8,28 @@
 
 namespace mc68k {
 
-// Sources for the bodies that combine a value with a destination.
+// Sources for the bodies that combine a value with a destination: each hands the value
+// and the offset of the next extension word to `then`.
 struct FromDn {  // the data register of bits 11-9
-    template <Size S> static uint32_t read(MC68K& c, uint32_t op, unsigned&) { return c.D[hi_reg(op)] & mask(S); }
+    template <Size S, bool, class Then> static void with(MC68K& c, uint32_t op, unsigned ext, Then then) {
+        then(c.D[hi_reg(op)] & mask(S), ext);
+    }
 };
 struct FromImmediate {  // the extension words after the opcode
-    template <Size S> static uint32_t read(MC68K& c, uint32_t, unsigned& ext) { return read_src<Ea::Imm, S>(c, 0, ext); }
+    template <Size S, bool SPLIT, class Then> static void with(MC68K& c, uint32_t, unsigned ext, Then then) {
+        with_src<Ea::Imm, S, SPLIT>(c, 0, ext, then);
+    }
 };
 struct FromQuick {  // bits 11-9, 0 standing for 8
-    template <Size S> static uint32_t read(MC68K&, uint32_t op, unsigned&) { return quick(op); }
+    template <Size S, bool, class Then> static void with(MC68K&, uint32_t op, unsigned ext, Then then) {
+        then(quick(op), ext);
+    }
 };
 
 // The operand of bits 2-0 in mode M, read whole.
 template <Ea M> struct FromEa {
-    template <Size S> static uint32_t read(MC68K& c, uint32_t op, unsigned& ext) {
-        return read_src<M, S>(c, lo_reg(op), ext);
+    template <Size S, bool SPLIT, class Then> static void with(MC68K& c, uint32_t op, unsigned ext, Then then) {
+        with_src<M, S, SPLIT>(c, lo_reg(op), ext, then);
     }
 };
 
@@ -32,14 +39,15 @@ template <Ea M> struct FromEa {
 template <class Source, class Op, unsigned (*Register)(uint32_t) = lo_reg> struct Combine {
     using Operation = Op;
     template <Size S, Ea M> static void run(MC68K& c, uint32_t op) {
-        const unsigned r = Register(op);
-        unsigned ext = 2;
-        const uint32_t s = Source::template read<S>(c, op, ext);
-        const uint32_t a = dst_address<M, S>(c, r, ext);
-        const uint32_t v = Op::template apply<S>(c, dst_read<M, S>(c, r, a), s);
-        c.PC += ext;
-        if constexpr (Op::WRITES) dst_write<M, S>(c, r, a, v);
-        else if constexpr (M == Ea::PostInc) c.A[r] += step<S>(r);
+        // A register destination: the source read is the last call.
+        Source::template with<S, M == Ea::Dn || M == Ea::An>(c, op, 2, [&c, op](uint32_t s, unsigned ext) {
+            const unsigned r = Register(op);
+            const uint32_t a = dst_address<M, S>(c, r, ext);
+            const uint32_t v = Op::template apply<S>(c, dst_read<M, S>(c, r, a), s);
+            c.PC += ext;
+            if constexpr (Op::WRITES) dst_write<M, S>(c, r, a, v);
+            else if constexpr (M == Ea::PostInc) c.A[r] += step<S>(r);
+        });
     }
 };
 
@@ -85,10 +93,10 @@ template <class Op> struct Use {
             if (privilege_violation(c, op)) return;
             if (tracing(c)) [[unlikely]] trace(c, op);
         }
-        unsigned ext = 2;
-        const uint32_t v = read_src<M, S>(c, lo_reg(op), ext);
-        Op::template apply<S>(c, op, v);
-        c.PC += ext;
+        with_src<M, S>(c, lo_reg(op), 2, [&c, op](uint32_t v, unsigned ext) {
+            Op::template apply<S>(c, op, v);
+            c.PC += ext;
+        });
     }
 };
 

@@ -42,21 +42,25 @@ void take_sound_ram();
 template <Size S> [[gnu::cold, gnu::noinline]] uint32_t rd_window(uint32_t a);
 template <Size S> [[gnu::cold, gnu::noinline]] void wr_window(uint32_t a, uint32_t v);
 
-template <Size S> [[gnu::always_inline]] inline uint32_t rd(uint32_t a) {
-    if (a < ram.below[unsigned(S)]) [[likely]] {
-        const uint8_t* p = ram.base + a;
-        if constexpr (S == Size::Byte) {
-            return *p;
-        } else if constexpr (S == Size::Word) {
-            uint16_t v;
-            std::memcpy(&v, p, 2);
-            return __builtin_bswap16(v);
-        } else {
-            uint32_t v;
-            std::memcpy(&v, p, 4);
-            return __builtin_bswap32(v);
-        }
+// An access wholly inside the block.
+template <Size S> [[gnu::always_inline]] inline bool in_ram(uint32_t a) { return a < ram.below[unsigned(S)]; }
+template <Size S> [[gnu::always_inline]] inline uint32_t load(uint32_t a) {
+    const uint8_t* p = ram.base + a;
+    if constexpr (S == Size::Byte) {
+        return *p;
+    } else if constexpr (S == Size::Word) {
+        uint16_t v;
+        std::memcpy(&v, p, 2);
+        return __builtin_bswap16(v);
+    } else {
+        uint32_t v;
+        std::memcpy(&v, p, 4);
+        return __builtin_bswap32(v);
     }
+}
+
+template <Size S> [[gnu::always_inline]] inline uint32_t rd(uint32_t a) {
+    if (in_ram<S>(a)) [[likely]] return load<S>(a);
     return rd_window<S>(a);
 }
 
@@ -159,6 +163,38 @@ template <Ea M, Size S> [[gnu::always_inline]] inline uint32_t read_src(MC68K& c
     }
 }
 
+// The same source handed to `then(value, ext)`. With SPLIT, for a handler whose source
+// read is its last call but for a final write: a read outside sound RAM is a call,
+// after which `then` runs in a cold copy of its own, so the handler's own path calls
+// nothing and keeps no registers across a call (no frame). An (An)+ step is then made
+// before the read; nothing outside the 68000 sees its registers. Without SPLIT (a `then`
+// that makes calls of its own would need the frame anyway) `then` follows the read.
+template <Size S, class Then> [[gnu::cold, gnu::noinline]] void read_then_window(uint32_t a, unsigned ext, Then then) {
+    then(rd_window<S>(a), ext);
+}
+template <Ea M, Size S, bool SPLIT = true, class Then>
+[[gnu::always_inline]] inline void with_src(MC68K& c, unsigned r, unsigned ext, Then then) {
+    if constexpr (!SPLIT || M == Ea::Dn || M == Ea::An) {
+        const uint32_t v = read_src<M, S>(c, r, ext);
+        then(v, ext);
+    } else {
+        constexpr Size READ = M == Ea::Imm && S == Size::Byte ? Size::Word : S;  // a byte immediate is a word
+        uint32_t a;
+        if constexpr (M == Ea::Imm) {
+            a = c.PC + ext;
+            ext += bytes(READ);
+        } else {
+            a = ea_address<M, S>(c, r, ext);
+            if constexpr (M == Ea::PostInc) c.A[r] += step<S>(r);
+        }
+        if (in_ram<READ>(a)) [[likely]] {
+            then(load<READ>(a) & mask(S), ext);
+        } else {
+            read_then_window<READ>(a, ext, [then](uint32_t v, unsigned e) { then(v & mask(S), e); });
+        }
+    }
+}
+
 // A destination: its address first (with the -(An) step), then reads and writes.
 template <Ea M, Size S> [[gnu::always_inline]] inline uint32_t dst_address(MC68K& c, unsigned r, unsigned& ext) {
     if constexpr (is_memory<M>) return ea_address<M, S>(c, r, ext);
@@ -184,6 +220,9 @@ template <Ea M, Size S> [[gnu::always_inline]] inline void dst_write(MC68K& c, u
         (void)c, (void)r, (void)a, (void)v;
     }
 }
+
+// A mode that reads no extension word and no memory as a destination.
+template <Ea M> constexpr bool plain_destination = M <= Ea::PreDec;
 
 // Extension-word length of a mode (for the instruction length).
 template <Ea M, Size S> constexpr unsigned ea_ext() {
