@@ -300,6 +300,17 @@ inline bool tracing(const MC68K& c) { return c.vsr_snap & vsr::DISP_CODE; }
 // For a handler that has read its first extension word already: the line's value takes
 // that word as read, the column reads it again.
 [[gnu::cold, gnu::noinline]] void trace(const MC68K& c, uint32_t op, uint32_t first_ext);
+// The line of an OWN_LINE handler, which shows `first_ext` as the handler read it, then
+// `rest`: traced, the rest runs in a cold copy after the line, so the handler's own path
+// makes no call for its trace.
+template <class Rest> [[gnu::cold, gnu::noinline]] void trace_then(const MC68K& c, uint32_t op, uint32_t first_ext, Rest rest) {
+    trace(c, op, first_ext);
+    rest();
+}
+template <class Rest> [[gnu::always_inline]] inline void own_line(const MC68K& c, uint32_t op, uint32_t first_ext, Rest rest) {
+    if (tracing(c)) [[unlikely]] return trace_then(c, op, first_ext, rest);
+    rest();
+}
 // The user-state line of a privileged instruction: printed whatever the switch says.
 [[gnu::cold, gnu::noinline]] void trace_user(const MC68K& c, uint32_t op);
 [[gnu::cold, gnu::noinline]] void trace_user(const MC68K& c, uint32_t op, uint32_t first_ext);

@@ -7,36 +7,43 @@ namespace {
 
 // BRA (CC 0), BSR (CC 1), Bcc: an 8-bit displacement, or 0 and a displacement word.
 struct Branch {
+    template <unsigned CC> static void go(MC68K& c, uint32_t op, uint32_t d8, uint32_t disp) {
+        own_line(c, op, disp, [&c, d8, disp] {
+            const uint32_t len = d8 ? 2 : 4;
+            const uint32_t target = c.PC + 2 + (d8 ? sext(Size::Byte, d8) : sext(Size::Word, disp));
+            if constexpr (CC == 1) {  // the return address is pushed last: the write is the tail
+                const uint32_t back = c.PC + len;
+                c.PC = target;
+                push32(c, back);
+            } else if (CC == 0 || condition(c.SR, CC)) {
+                c.PC = target;
+            } else {
+                c.PC += len;
+            }
+        });
+    }
     template <unsigned CC> static void run(MC68K& c, uint32_t op) {
-        uint32_t d8 = op & 0xFF, disp = d8;
-        if (!d8) disp = rd16(c.PC + 2);  // the word form
-        if (tracing(c)) [[unlikely]] trace(c, op, disp);
-        const uint32_t len = d8 ? 2 : 4;
-        const uint32_t target = c.PC + 2 + (d8 ? sext(Size::Byte, d8) : sext(Size::Word, disp));
-        if constexpr (CC == 1) {
-            push32(c, c.PC + len);
-            c.PC = target;
-        } else if (CC == 0 || condition(c.SR, CC)) {
-            c.PC = target;
-        } else {
-            c.PC += len;
-        }
+        const uint32_t d8 = op & 0xFF;
+        if (d8) return go<CC>(c, op, d8, d8);
+        with_src<Ea::Imm, Size::Word>(c, 0, 2, [&c, op](uint32_t disp, unsigned) { go<CC>(c, op, 0, disp); });
     }
 };
 
 // DBcc Dn,d16: when the condition is false, count the low word down and branch until -1.
 struct Dbcc {
     template <unsigned CC> static void run(MC68K& c, uint32_t op) {
-        uint32_t disp = rd16(c.PC + 2);
-        if (tracing(c)) [[unlikely]] trace(c, op, disp);
-        if (condition(c.SR, CC)) {
-            c.PC += 4;
-            return;
-        }
-        unsigned r = lo_reg(op);
-        uint32_t w = (c.D[r] - 1) & 0xFFFF;
-        c.D[r] = (c.D[r] & 0xFFFF0000) | w;
-        c.PC = w == 0xFFFF ? c.PC + 4 : c.PC + 2 + sext(Size::Word, disp);
+        with_src<Ea::Imm, Size::Word>(c, 0, 2, [&c, op](uint32_t disp, unsigned) {
+            own_line(c, op, disp, [&c, op, disp] {
+                if (condition(c.SR, CC)) {
+                    c.PC += 4;
+                    return;
+                }
+                const unsigned r = lo_reg(op);
+                const uint32_t w = (c.D[r] - 1) & 0xFFFF;
+                c.D[r] = (c.D[r] & 0xFFFF0000) | w;
+                c.PC = w == 0xFFFF ? c.PC + 4 : c.PC + 2 + sext(Size::Word, disp);
+            });
+        });
     }
 };
 

@@ -29,8 +29,11 @@ template <Dir D, Size S> inline uint32_t rotate_extended(uint32_t v, unsigned co
 // C is the last bit shifted out (0 for a count of 0); X takes it too, except for ROL and
 // ROR and for a count of 0; V (ASL) is set when the sign changed at any step on the way,
 // that is when the bits shifted through the top were not all alike.
-template <Shift T, Dir D, Size S> inline uint32_t shift(MC68K& c, uint32_t v, unsigned count) {
+template <Shift T, Dir D, Size S, CountFrom K = CountFrom::Register>
+inline uint32_t shift(MC68K& c, uint32_t v, unsigned count) {
     constexpr unsigned BITS = 8 * bytes(S);
+    if constexpr (K == CountFrom::Opcode)
+        if (count - 1 > 7) __builtin_unreachable();  // 1-8: the compiler may drop the other cases
     bool x = c.SR & sr::X;
     bool carry = false, overflow = false;
     uint32_t r = v;
@@ -81,7 +84,7 @@ template <Shift T, Dir D, CountFrom K> struct ShiftRegister {
     template <Size S> static void run(MC68K& c, uint32_t op) {
         unsigned r = lo_reg(op), k = hi_reg(op);
         unsigned count = K == CountFrom::Register ? (c.D[k] & 63) : quick(op);
-        uint32_t v = shift<T, D, S>(c, c.D[r] & mask(S), count);
+        uint32_t v = shift<T, D, S, K>(c, c.D[r] & mask(S), count);
         c.D[r] = (c.D[r] & ~mask(S)) | v;
         c.PC += 2;
     }
