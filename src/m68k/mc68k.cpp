@@ -189,7 +189,11 @@ public:
         if (since_ >= PUBLISH_EVERY || local_ == 0) publish();
     }
     void publish() {
-        if (!ttc_.compare_exchange_strong(published_, local_)) take(published_);  // theirs wins
+        uint32_t seen = published_;
+        if (ttc_.compare_exchange_strong(seen, local_))
+            published_ = local_;
+        else
+            take(published_ = seen);  // written meanwhile: theirs wins
         since_ = 0;
     }
 
