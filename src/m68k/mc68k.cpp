@@ -30,7 +30,7 @@ void mc68k::take_sound_ram() {
 // the bus.
 template <Size S> uint32_t mc68k::rd_window(uint32_t a) {
     a &= WINDOW;
-    if (a < ram.below[unsigned(S)]) return rd<S>(a);
+    if (in_ram<S>(a)) return load<S>(a);
     if constexpr (S == Size::Byte) return mem.read1(CPU_NUMBER, a + BUS_BASE);
     else if constexpr (S == Size::Word) return mem.read2ba(CPU_NUMBER, a + BUS_BASE);
     else return mem.read4ba(CPU_NUMBER, a + BUS_BASE);
@@ -38,7 +38,7 @@ template <Size S> uint32_t mc68k::rd_window(uint32_t a) {
 
 template <Size S> void mc68k::wr_window(uint32_t a, uint32_t v) {
     a &= WINDOW;
-    if (a < ram.below[unsigned(S)]) return wr<S>(a, v);
+    if (in_ram<S>(a)) return store<S>(a, v);
     if constexpr (S == Size::Byte) mem.write1(CPU_NUMBER, a + BUS_BASE, uint8_t(v));
     else if constexpr (S == Size::Word) mem.write2ba(CPU_NUMBER, a + BUS_BASE, uint16_t(v));
     else mem.write4ba(CPU_NUMBER, a + BUS_BASE, v);
@@ -233,8 +233,8 @@ bool MC68K::run() {
             n = std::min(n, ICR);
         if (n == 0 || !ram.base) continue;
         const uint32_t b0 = BPL[0].load(std::memory_order_relaxed), b1 = BPL[1].load(std::memory_order_relaxed);
-        const uint32_t done = (vsr & vsr::BREAK_POINT) && (b0 | b1) ? free_steps<true>(n, vsr, b0, b1)
-                                                                      : free_steps<false>(n, vsr, 0, 0);
+        const uint32_t done =
+            (vsr & vsr::BREAK_POINT) && (b0 | b1) ? free_steps<true>(n, b0, b1) : free_steps<false>(n, 0, 0);
         if (done == 0) continue;
         ICR -= std::min(ICR, done);
         budget.after(done);
@@ -272,12 +272,13 @@ MC68K::Watched MC68K::watched_step(Budget& budget, uint16_t& vsr) {
     return Watched::ran;
 }
 
-// At most max steps while nothing needs looking at; gives the steps made. The opcode
-// comes straight from sound RAM (mapped) when it lies there, and the handler
-// straight from the word; ICR is settled by the caller.
+// At most max steps while nothing needs looking at, under the switch word of the
+// watched step before them (vsr_snap); gives the steps made. The opcode comes straight
+// from sound RAM (mapped) when it lies there, and the handler straight from the word;
+// ICR is settled by the caller. With breakpoints set (Armed), PC on either slot ends
+// them: the watched step decides, a free slot (0) included.
 template <bool Armed>
-uint32_t MC68K::free_steps(uint32_t max, uint16_t fast, uint32_t bp0, uint32_t bp1) {
-    vsr_snap = fast;
+uint32_t MC68K::free_steps(uint32_t max, uint32_t bp0, uint32_t bp1) {
     const uint8_t* const code = ram.base;
     Handler* const handler = word_handlers;
     for (uint32_t left = max; left != 0; --left) {

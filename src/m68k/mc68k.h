@@ -83,7 +83,7 @@ public:
     bool run();
 
     // Interpreter internals, public for the handler files.
-    uint16_t vsr_snap = 0;          // the switch word, read once per step
+    uint16_t vsr_snap = 0;          // the switch word the steps run under, read by each watched step
     void exception(unsigned vector, uint32_t return_address);
     void set_sr(uint16_t value);    // TSR = SR, SR = value, supervisor-stack switch
 
@@ -92,8 +92,7 @@ private:
     enum class Watched : uint8_t { ran, broke, stopped };
     void decode_step(uint16_t code);
     Watched watched_step(Budget& budget, uint16_t& vsr);
-    template <bool Armed>
-    [[gnu::noinline]] uint32_t free_steps(uint32_t max, uint16_t fast, uint32_t bp0, uint32_t bp1);
+    template <bool Armed> [[gnu::noinline]] uint32_t free_steps(uint32_t max, uint32_t bp0, uint32_t bp1);
     void take_reset();
     [[gnu::cold, gnu::noinline]] void take_nmi();
 

@@ -64,20 +64,21 @@ template <Size S> [[gnu::always_inline]] inline uint32_t rd(uint32_t a) {
     return rd_window<S>(a);
 }
 
-template <Size S> [[gnu::always_inline]] inline void wr(uint32_t a, uint32_t v) {
-    if (a < ram.below[unsigned(S)]) [[likely]] {
-        uint8_t* p = ram.base + a;
-        if constexpr (S == Size::Byte) {
-            *p = uint8_t(v);
-        } else if constexpr (S == Size::Word) {
-            uint16_t w = __builtin_bswap16(uint16_t(v));
-            std::memcpy(p, &w, 2);
-        } else {
-            uint32_t w = __builtin_bswap32(v);
-            std::memcpy(p, &w, 4);
-        }
-        return;
+template <Size S> [[gnu::always_inline]] inline void store(uint32_t a, uint32_t v) {
+    uint8_t* p = ram.base + a;
+    if constexpr (S == Size::Byte) {
+        *p = uint8_t(v);
+    } else if constexpr (S == Size::Word) {
+        uint16_t w = __builtin_bswap16(uint16_t(v));
+        std::memcpy(p, &w, 2);
+    } else {
+        uint32_t w = __builtin_bswap32(v);
+        std::memcpy(p, &w, 4);
     }
+}
+
+template <Size S> [[gnu::always_inline]] inline void wr(uint32_t a, uint32_t v) {
+    if (in_ram<S>(a)) [[likely]] return store<S>(a, v);
     wr_window<S>(a, v);
 }
 

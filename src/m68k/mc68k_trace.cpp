@@ -1,6 +1,6 @@
-// The instruction trace line: the address prefix, then the opcode-word column and the row of the mnemonic format table with its values, read
-// again through the interpreter's bus window at PC. The values are gathered before
-// the column is read.
+// The instruction trace line: the address prefix, then the opcode-word column and the
+// row of the mnemonic format table with its values, read again through the
+// interpreter's bus window at PC. The values are gathered before the column is read.
 #include "m68k/mc68k_core.h"
 #include "m68k/mc68k_line.h"
 

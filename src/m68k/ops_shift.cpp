@@ -26,8 +26,8 @@ template <Dir D, Size S> inline uint32_t rotate_extended(uint32_t v, unsigned co
 }
 
 // The shift of v (its size's bits, the rest 0) by count (0-63) with the condition codes.
-// C is the last bit shifted out (0 for a count of 0); X takes it too, except for ROL and
-// ROR and for a count of 0; V (ASL) is set when the sign changed at any step on the way,
+// C is the last bit shifted out (for a count of 0: X for ROXL and ROXR, else 0); X takes
+// it too, except for ROL and ROR and for a count of 0; V (ASL) is set when the sign changed at any step on the way,
 // that is when the bits shifted through the top were not all alike.
 template <Shift T, Dir D, Size S, CountFrom K = CountFrom::Register>
 inline uint32_t shift(MC68K& c, uint32_t v, unsigned count) {
