@@ -1,7 +1,9 @@
 // The 68000's run loop, its reset, NMI and exception entries, and the register dump.
 #include "m68k/mc68k.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 #include "host/console.h"
@@ -15,6 +17,40 @@ namespace sr = mc68k_sr;
 
 MC68K m68k;
 
+// ---- sound RAM ------------------------------------------------------------------------
+
+SoundRam mc68k::ram;
+
+void mc68k::take_sound_ram() {
+    ram.base = sound_ram();
+    for (unsigned s = 0; s < SIZE_COUNT; ++s) ram.below[s] = ram.base ? RAM_SIZE - bytes(Size(s)) + 1 : 0;
+}
+
+// An address outside the block as it stands: the window's mirrors of sound RAM, then
+// the bus.
+template <Size S> uint32_t mc68k::rd_window(uint32_t a) {
+    a &= WINDOW;
+    if (in_ram<S>(a)) return load<S>(a);
+    if constexpr (S == Size::Byte) return mem.read1(CPU_NUMBER, a + BUS_BASE);
+    else if constexpr (S == Size::Word) return mem.read2ba(CPU_NUMBER, a + BUS_BASE);
+    else return mem.read4ba(CPU_NUMBER, a + BUS_BASE);
+}
+
+template <Size S> void mc68k::wr_window(uint32_t a, uint32_t v) {
+    a &= WINDOW;
+    if (in_ram<S>(a)) return store<S>(a, v);
+    if constexpr (S == Size::Byte) mem.write1(CPU_NUMBER, a + BUS_BASE, uint8_t(v));
+    else if constexpr (S == Size::Word) mem.write2ba(CPU_NUMBER, a + BUS_BASE, uint16_t(v));
+    else mem.write4ba(CPU_NUMBER, a + BUS_BASE, v);
+}
+
+template uint32_t mc68k::rd_window<Size::Byte>(uint32_t);
+template uint32_t mc68k::rd_window<Size::Word>(uint32_t);
+template uint32_t mc68k::rd_window<Size::Long>(uint32_t);
+template void mc68k::wr_window<Size::Byte>(uint32_t, uint32_t);
+template void mc68k::wr_window<Size::Word>(uint32_t, uint32_t);
+template void mc68k::wr_window<Size::Long>(uint32_t, uint32_t);
+
 void MC68K::init() {
     build_decode_table();
     for (auto& d : D) d = 0;
@@ -22,7 +58,7 @@ void MC68K::init() {
     USP = SSP = PC = 0;
     SR = 0;
     ISR1.store(0);
-    monitor_entries.store(0);
+    attention.store(0);
     ICR = 0;
     TTC.store(0);
     TUC = 0;
@@ -31,6 +67,7 @@ void MC68K::init() {
     BPL[1].store(0);
     vsr_snap = 0;
     reset_pending.store(false);
+    thread_set_waker(ROLE_MC68K, [] { m68k.control_changed(); });  // a stop request is looked at at once
 
     VSR.store(VSR_DEFAULT);
     IDS = profile_get_int("system", "interrupt_delay_step", 256, szInifilePath);
@@ -45,6 +82,7 @@ void MC68K::i_rst() {
     // it before its next instruction; registers are never changed under its feet.
     if (loop_alive.load() && std::this_thread::get_id() != loop_thread.load()) {
         reset_pending.store(true);
+        attention.fetch_or(LOOK);
         return;
     }
     take_reset();
@@ -62,15 +100,12 @@ void MC68K::take_reset() {
 // ---- one instruction -------------------------------------------------------------------
 
 void MC68K::decode(uint16_t code) {
+    take_sound_ram();
     vsr_snap = VSR.load(std::memory_order_relaxed);
     decode_step(code);
 }
 
-namespace {
-[[gnu::cold, gnu::noinline]] void trace_prefix(const MC68K& c) { con.print("%08X ", c.PC); }
-}  // namespace
-
-// Before every instruction: the delay count, then a pending NMI; the trace prefix; the
+// Before every instruction: the delay count, then a pending NMI; the trace line; the
 // handler. The NMI itself is the cold path.
 inline void MC68K::decode_step(uint16_t code) {
     if (ICR != 0) [[unlikely]] {
@@ -80,13 +115,14 @@ inline void MC68K::decode_step(uint16_t code) {
         take_nmi();
         return;
     }
-    if (vsr_snap & vsr::DISP_CODE) [[unlikely]] trace_prefix(*this);
-    handlers[decode_ids[code]](*this, code);
+    if (vsr_snap & vsr::DISP_CODE) [[unlikely]] trace_step(*this, code);
+    word_handlers[code](*this, code);
 }
 
 // The same test as a call of its own: it reads the switch word itself, since no step
 // has taken a snapshot of it for this call.
 uint8_t MC68K::interrupt() {
+    take_sound_ram();
     vsr_snap = VSR.load(std::memory_order_relaxed);
     if (ICR != 0) {
         --ICR;
@@ -96,6 +132,11 @@ uint8_t MC68K::interrupt() {
     if (!(ISR1.load(std::memory_order_relaxed) & mc68k_isr1::NMI)) return 0;
     take_nmi();
     return 0xFF;
+}
+
+void MC68K::request_nmi() {
+    ISR1.fetch_or(mc68k_isr1::NMI);
+    attention.fetch_or(LOOK);
 }
 
 void MC68K::take_nmi() {
@@ -123,58 +164,139 @@ void MC68K::main_loop() {
 }
 
 // The count is kept in a register while it runs and published every few steps with a
-// compare-and-swap, so it is only ever lowered from a value that is not 0. A change by
-// another thread (the monitor's activity command, i_gic) is seen at the next step.
-// TTC_FREE is not a count: it stays as it is until another value replaces it.
+// compare-and-swap, so it is only ever lowered from a value that is not 0. A value
+// written by another thread (the monitor's activity command, i_gic, the SMPC) replaces
+// ours and pays for the step at whose end it is seen. TTC_FREE is not a count: it
+// stays as it is until another value replaces it.
+class MC68K::Budget {
+public:
+    static constexpr uint32_t PUBLISH_EVERY = 256;
+
+    explicit Budget(std::atomic<uint32_t>& ttc) : ttc_(ttc), published_(ttc.load()) { take(published_); }
+    uint32_t left() const { return local_; }
+    bool counted() const { return down_; }
+
+    // After `steps` steps, at least one.
+    void after(uint32_t steps) {
+        const uint32_t now = ttc_.load(std::memory_order_relaxed);
+        if (now != published_) {
+            take(published_ = now);
+            local_ -= down_;
+        } else if (down_) {
+            local_ -= steps;
+        }
+        since_ += steps;
+        if (since_ >= PUBLISH_EVERY || local_ == 0) publish();
+    }
+    void publish() {
+        uint32_t seen = published_;
+        if (ttc_.compare_exchange_strong(seen, local_))
+            published_ = local_;
+        else
+            take(published_ = seen);  // written meanwhile: theirs wins
+        since_ = 0;
+    }
+
+private:
+    void take(uint32_t count) {
+        local_ = count;
+        down_ = count != TTC_FREE && count != 0;
+    }
+    std::atomic<uint32_t>& ttc_;
+    uint32_t published_;
+    uint32_t local_ = 0;
+    uint32_t down_ = 0;  // what a step takes off the count: 0 for TTC_FREE (and for 0)
+    uint32_t since_ = 0;
+};
+
+// A run alternates one watched step, which looks at everything rare exactly as every
+// step once did, with free steps, which run while nothing needs looking at: the
+// switch word as the watched step found it, no trace or dump, nobody raising the
+// attention word, the budget not yet reached and, with breakpoints set, PC on none of
+// them. A request that changes nothing the loop keeps in hand (an NMI, a reset, a
+// changed budget, a stop) raises the attention word, so it is taken at the same step as
+// it would be by a watched step. Words written by hand without it (a test) are seen at
+// the next watched step, at most FREE_RUN steps later.
 bool MC68K::run() {
-    uint32_t published = TTC.load();
-    uint32_t local = published;
-    uint32_t down = 0;  // what a step takes off the count: 0 for TTC_FREE (and for 0)
-    auto take = [&](uint32_t count) {
-        local = count;
-        down = count != TTC_FREE && count != 0;
-    };
-    take(published);
-    unsigned since = 0;
-    auto publish = [&] {
-        if (!TTC.compare_exchange_strong(published, local))
-            take(published);  // another thread wrote the count: it wins
-        since = 0;
-    };
-    for (;;) {
-        if (local == 0) break;
-        if (stop_requested(ROLE_MC68K)) [[unlikely]] {
-            publish();
-            return false;
-        }
-        if (reset_pending.load(std::memory_order_relaxed)) [[unlikely]] {
-            reset_pending.store(false);
-            take_reset();
-        }
-        uint16_t vsr = VSR.load(std::memory_order_relaxed);
-        if (vsr & vsr::BREAK_POINT) {
-            uint32_t b0 = BPL[0].load(std::memory_order_relaxed), b1 = BPL[1].load(std::memory_order_relaxed);
-            if ((b0 && PC == b0) || (b1 && PC == b1)) {
-                const uint32_t at = PC;  // the registers are the monitor's once the switch is clear
-                TTC.store(0);
-                VSR.fetch_and(uint16_t(~vsr::CPU_ACTIVE));
-                con.print("M68K>Break=%08X\n", at);
-                return true;
-            }
-        }
-        if (monitor_entries.load(std::memory_order_relaxed)) [[unlikely]]
-            take_monitor_entries();
-        vsr_snap = vsr;
-        decode_step(rd16(PC));
-        if (vsr & vsr::DISP_REGISTERS) [[unlikely]] stat();
-        // A count written during the step (i_gic, the monitor) replaces ours.
-        uint32_t now = TTC.load(std::memory_order_relaxed);
-        if (now != published) take(published = now);
-        local -= down;
-        if (++since == 64 || local == 0) publish();
+    constexpr uint32_t FREE_RUN = Budget::PUBLISH_EVERY - 1;
+    Budget budget(TTC);
+    take_sound_ram();
+    while (budget.left() != 0) {
+        uint16_t vsr = 0;
+        const Watched w = watched_step(budget, vsr);
+        if (w == Watched::stopped) return false;
+        if (w == Watched::broke) return true;
+        if (vsr & (vsr::DISP_CODE | vsr::DISP_REGISTERS)) continue;
+        uint32_t n = budget.counted() ? std::min(budget.left(), FREE_RUN) : FREE_RUN;
+        // A pending NMI that could be taken is taken by a watched step once ICR runs out.
+        if ((vsr & vsr::INTERRUPT_ACCEPT) && (ISR1.load(std::memory_order_relaxed) & mc68k_isr1::NMI))
+            n = std::min(n, ICR);
+        if (n == 0 || !ram.base) continue;
+        const uint32_t b0 = BPL[0].load(std::memory_order_relaxed), b1 = BPL[1].load(std::memory_order_relaxed);
+        const uint32_t done =
+            (vsr & vsr::BREAK_POINT) && (b0 | b1) ? free_steps<true>(n, b0, b1) : free_steps<false>(n, 0, 0);
+        if (done == 0) continue;
+        ICR -= std::min(ICR, done);
+        budget.after(done);
     }
     VSR.fetch_and(uint16_t(~vsr::CPU_ACTIVE));
     return true;
+}
+
+// One step with everything rare looked at, in the order the loop has always taken
+// them; gives the switch word it ran under.
+MC68K::Watched MC68K::watched_step(Budget& budget, uint16_t& vsr) {
+    if (attention.load(std::memory_order_relaxed) & ~MER_ALL) attention.fetch_and(MER_ALL, std::memory_order_acquire);
+    if (stop_requested(ROLE_MC68K)) [[unlikely]] {
+        budget.publish();
+        return Watched::stopped;
+    }
+    if (reset_pending.load(std::memory_order_relaxed) && reset_pending.exchange(false)) take_reset();
+    vsr = VSR.load(std::memory_order_relaxed);
+    if (vsr & vsr::BREAK_POINT) {
+        const uint32_t b0 = BPL[0].load(std::memory_order_relaxed), b1 = BPL[1].load(std::memory_order_relaxed);
+        if ((b0 && PC == b0) || (b1 && PC == b1)) {
+            const uint32_t at = PC;  // the registers are the monitor's once the switch is clear
+            TTC.store(0);
+            VSR.fetch_and(uint16_t(~vsr::CPU_ACTIVE));
+            con.print("M68K>Break=%08X\n", at);
+            return Watched::broke;
+        }
+    }
+    if (attention.load(std::memory_order_relaxed) & MER_ALL) [[unlikely]]
+        take_monitor_entries();
+    vsr_snap = vsr;
+    decode_step(rd16(PC));
+    if (vsr & vsr::DISP_REGISTERS) [[unlikely]] stat();
+    budget.after(1);
+    return Watched::ran;
+}
+
+// At most max steps while nothing needs looking at, under the switch word of the
+// watched step before them (vsr_snap); gives the steps made. The opcode comes straight
+// from sound RAM (mapped) when it lies there, and the handler straight from the word;
+// ICR is settled by the caller. With breakpoints set (Armed), PC on either slot ends
+// them: the watched step decides, a free slot (0) included.
+template <bool Armed>
+uint32_t MC68K::free_steps(uint32_t max, uint32_t bp0, uint32_t bp1) {
+    const uint8_t* const code = ram.base;
+    Handler* const handler = word_handlers;
+    for (uint32_t left = max; left != 0; --left) {
+        if (attention.load(std::memory_order_relaxed) != 0 || VSR.load(std::memory_order_relaxed) != vsr_snap ||
+            (Armed && (PC == bp0 || PC == bp1))) [[unlikely]]
+            return max - left;
+        const uint32_t pc = PC;
+        uint32_t op;
+        if (pc <= RAM_SIZE - 4) [[likely]] {  // a long load: the opcode and the next word
+            uint32_t w;
+            std::memcpy(&w, code + pc, 4);
+            op = __builtin_bswap32(w) >> 16;
+        } else {
+            op = rd16(pc);
+        }
+        handler[op](*this, op);
+    }
+    return max;
 }
 
 // ---- exceptions ---------------------------------------------------------------------
@@ -219,7 +341,11 @@ void gic(MC68K& c, bool trace) {
 
 void MC68K::i_gic() { gic(*this, VSR.load() & vsr::DISP_CODE); }
 
-void mc68k::illegal(MC68K& c, uint32_t) { gic(c, c.vsr_snap & vsr::DISP_CODE); }
+// As a handler it ends the run after this step: the loop looks at the count it wrote.
+void mc68k::illegal(MC68K& c, uint32_t) {
+    gic(c, c.vsr_snap & vsr::DISP_CODE);
+    c.attention.fetch_or(MC68K::LOOK);
+}
 
 void MC68K::i_chk() {
     if (VSR.load() & vsr::DISP_CODE) con.print("CHK interrupt\n");
@@ -227,7 +353,7 @@ void MC68K::i_chk() {
 }
 
 void MC68K::take_monitor_entries() {
-    const uint32_t e = monitor_entries.exchange(0);
+    const uint32_t e = attention.fetch_and(~MER_ALL) & MER_ALL;
     if (e & MER_GIC) i_gic();
     if (e & MER_AE) i_ae();
 }

@@ -59,11 +59,21 @@ public:
     void i_gic();
     void i_chk();
     void i_ae();
-    // Exception entries the monitor hands to this processor while it runs (MER_* bits),
-    // taken by the run loop before the next instruction.
-    static constexpr uint32_t MER_GIC = 1, MER_AE = 2;
-    std::atomic<uint32_t> monitor_entries{0};
+    // The attention word: every rare condition the run loop must look at before its next
+    // step, so that a free-running step tests this one word (and the switch word). The
+    // exception entries the monitor hands over while the loop runs are bits of it
+    // (MER_*, reached through `monitor_entries`); LOOK stands for everything else: a
+    // reset or an NMI request handed over, a budget or breakpoint changed by the monitor,
+    // a stop request, an illegal code that ended the run.
+    static constexpr uint32_t MER_GIC = 1, MER_AE = 2, MER_ALL = MER_GIC | MER_AE;
+    static constexpr uint32_t LOOK = 0x100;
+    std::atomic<uint32_t> attention{0};
+    std::atomic<uint32_t>& monitor_entries = attention;
     void take_monitor_entries();
+    // What another thread calls after it wrote TTC or BPL while the loop may run.
+    void control_changed() { attention.fetch_or(LOOK); }
+    // The NMI request (ISR1 bit 0), raised so that the running loop sees it at once.
+    void request_nmi();
     void disasm(uint16_t code);     // the 68000 lister (built with the disassembler)
 
     // One run of the loop on the calling thread: steps while TTC is not 0 (breakpoints,
@@ -73,12 +83,16 @@ public:
     bool run();
 
     // Interpreter internals, public for the handler files.
-    uint16_t vsr_snap = 0;          // the switch word, read once per step
+    uint16_t vsr_snap = 0;          // the switch word the steps run under, read by each watched step
     void exception(unsigned vector, uint32_t return_address);
     void set_sr(uint16_t value);    // TSR = SR, SR = value, supervisor-stack switch
 
 private:
+    class Budget;
+    enum class Watched : uint8_t { ran, broke, stopped };
     void decode_step(uint16_t code);
+    Watched watched_step(Budget& budget, uint16_t& vsr);
+    template <bool Armed> [[gnu::noinline]] uint32_t free_steps(uint32_t max, uint32_t bp0, uint32_t bp1);
     void take_reset();
     [[gnu::cold, gnu::noinline]] void take_nmi();
 

@@ -8,21 +8,28 @@
 
 namespace mc68k {
 
-// Sources for the bodies that combine a value with a destination.
+// Sources for the bodies that combine a value with a destination: each hands the value
+// and the offset of the next extension word to `then`.
 struct FromDn {  // the data register of bits 11-9
-    template <Size S> static uint32_t read(MC68K& c, uint32_t op, unsigned&) { return c.D[hi_reg(op)] & mask(S); }
+    template <Size S, bool, class Then> static void with(MC68K& c, uint32_t op, unsigned ext, Then then) {
+        then(c.D[hi_reg(op)] & mask(S), ext);
+    }
 };
 struct FromImmediate {  // the extension words after the opcode
-    template <Size S> static uint32_t read(MC68K& c, uint32_t, unsigned& ext) { return read_src<Ea::Imm, S>(c, 0, ext); }
+    template <Size S, bool SPLIT, class Then> static void with(MC68K& c, uint32_t, unsigned ext, Then then) {
+        with_src<Ea::Imm, S, SPLIT>(c, 0, ext, then);
+    }
 };
 struct FromQuick {  // bits 11-9, 0 standing for 8
-    template <Size S> static uint32_t read(MC68K&, uint32_t op, unsigned&) { return quick(op); }
+    template <Size S, bool, class Then> static void with(MC68K&, uint32_t op, unsigned ext, Then then) {
+        then(quick(op), ext);
+    }
 };
 
 // The operand of bits 2-0 in mode M, read whole.
 template <Ea M> struct FromEa {
-    template <Size S> static uint32_t read(MC68K& c, uint32_t op, unsigned& ext) {
-        return read_src<M, S>(c, lo_reg(op), ext);
+    template <Size S, bool SPLIT, class Then> static void with(MC68K& c, uint32_t op, unsigned ext, Then then) {
+        with_src<M, S, SPLIT>(c, lo_reg(op), ext, then);
     }
 };
 
@@ -32,15 +39,15 @@ template <Ea M> struct FromEa {
 template <class Source, class Op, unsigned (*Register)(uint32_t) = lo_reg> struct Combine {
     using Operation = Op;
     template <Size S, Ea M> static void run(MC68K& c, uint32_t op) {
-        if (tracing(c)) [[unlikely]] trace(c, op);
-        const unsigned r = Register(op);
-        unsigned ext = 2;
-        const uint32_t s = Source::template read<S>(c, op, ext);
-        const uint32_t a = dst_address<M, S>(c, r, ext);
-        const uint32_t v = Op::template apply<S>(c, dst_read<M, S>(c, r, a), s);
-        if constexpr (Op::WRITES) dst_write<M, S>(c, r, a, v);
-        else if constexpr (M == Ea::PostInc) c.A[r] += step<S>(r);
-        c.PC += ext;
+        // A register destination: the source read is the last call.
+        Source::template with<S, M == Ea::Dn || M == Ea::An>(c, op, 2, [&c, op](uint32_t s, unsigned ext) {
+            const unsigned r = Register(op);
+            const uint32_t a = dst_address<M, S>(c, r, ext);
+            const uint32_t v = Op::template apply<S>(c, dst_read<M, S>(c, r, a), s);
+            c.PC += ext;
+            if constexpr (Op::WRITES) dst_write<M, S>(c, r, a, v);
+            else if constexpr (M == Ea::PostInc) c.A[r] += step<S>(r);
+        });
     }
 };
 
@@ -64,15 +71,16 @@ template <class Op, Ea M> struct Pair {
 template <class Op> struct Modify {
     using Operation = Op;
     template <Size S, Ea M> static void run(MC68K& c, uint32_t op) {
-        if (tracing(c)) [[unlikely]] trace(c, op);
         const unsigned r = lo_reg(op);
         unsigned ext = 2;
         const uint32_t a = dst_address<M, S>(c, r, ext);
+        uint32_t v;
         if constexpr (requires { Op::template value<S>(c); })
-            dst_write<M, S>(c, r, a, Op::template value<S>(c));
+            v = Op::template value<S>(c);
         else
-            dst_write<M, S>(c, r, a, Op::template apply<S>(c, dst_read<M, S>(c, r, a)));
+            v = Op::template apply<S>(c, dst_read<M, S>(c, r, a));
         c.PC += ext;
+        dst_write<M, S>(c, r, a, v);
     }
 };
 
@@ -81,13 +89,14 @@ template <class Op> struct Modify {
 template <class Op> struct Use {
     using Operation = Op;
     template <Size S, Ea M> static void run(MC68K& c, uint32_t op) {
-        if constexpr (Op::PRIVILEGED)
+        if constexpr (Op::PRIVILEGED) {  // the line is the handler's: the user-state row in user state
             if (privilege_violation(c, op)) return;
-        if (tracing(c)) [[unlikely]] trace(c, op);
-        unsigned ext = 2;
-        const uint32_t v = read_src<M, S>(c, lo_reg(op), ext);
-        Op::template apply<S>(c, op, v);
-        c.PC += ext;
+            if (tracing(c)) [[unlikely]] trace(c, op);
+        }
+        with_src<M, S>(c, lo_reg(op), 2, [&c, op](uint32_t v, unsigned ext) {
+            Op::template apply<S>(c, op, v);
+            c.PC += ext;
+        });
     }
 };
 
@@ -95,7 +104,6 @@ template <class Op> struct Use {
 template <class Op> struct Address {
     using Operation = Op;
     template <Size S, Ea M> static void run(MC68K& c, uint32_t op) {
-        if (tracing(c)) [[unlikely]] trace(c, op);
         unsigned ext = 2;
         const uint32_t a = ea_address<M, S>(c, lo_reg(op), ext);
         Op::apply(c, op, a, ext);

@@ -27,45 +27,59 @@ constexpr uint32_t RAM_SIZE = 0x80000;     // sound RAM, one contiguous block of
 constexpr uint32_t bus_address(uint32_t a) { return (a & WINDOW) + BUS_BASE; }
 inline uint8_t* sound_ram() { return mem.page(BUS_BASE); }
 
-template <Size S> [[gnu::always_inline]] inline uint32_t rd(uint32_t a) {
-    a &= WINDOW;
-    uint8_t* p = sound_ram();
-    if (a <= RAM_SIZE - bytes(S) && p) [[likely]] {
-        if constexpr (S == Size::Byte) {
-            return p[a];
-        } else if constexpr (S == Size::Word) {
-            uint16_t v;
-            std::memcpy(&v, p + a, 2);
-            return __builtin_bswap16(v);
-        } else {
-            uint32_t v;
-            std::memcpy(&v, p + a, 4);
-            return __builtin_bswap32(v);
-        }
+// Sound RAM as the interpreter reaches it, taken from the page table whenever a run, a
+// step or an interrupt starts (its pages are fixed once the bus is built): the block,
+// and by size the first address whose access would not lie wholly inside it (0 while
+// the block is not mapped). An address below that limit needs neither the window's
+// mask nor a test of the block; any other goes the long way, where the mirrors are found.
+struct SoundRam {
+    uint8_t* base = nullptr;
+    uint32_t below[3] = {};  // by Size
+};
+extern SoundRam ram;
+void take_sound_ram();
+
+template <Size S> [[gnu::cold, gnu::noinline]] uint32_t rd_window(uint32_t a);
+template <Size S> [[gnu::cold, gnu::noinline]] void wr_window(uint32_t a, uint32_t v);
+
+// An access wholly inside the block.
+template <Size S> [[gnu::always_inline]] inline bool in_ram(uint32_t a) { return a < ram.below[unsigned(S)]; }
+template <Size S> [[gnu::always_inline]] inline uint32_t load(uint32_t a) {
+    const uint8_t* p = ram.base + a;
+    if constexpr (S == Size::Byte) {
+        return *p;
+    } else if constexpr (S == Size::Word) {
+        uint16_t v;
+        std::memcpy(&v, p, 2);
+        return __builtin_bswap16(v);
+    } else {
+        uint32_t v;
+        std::memcpy(&v, p, 4);
+        return __builtin_bswap32(v);
     }
-    if constexpr (S == Size::Byte) return mem.read1(CPU_NUMBER, a + BUS_BASE);
-    else if constexpr (S == Size::Word) return mem.read2ba(CPU_NUMBER, a + BUS_BASE);
-    else return mem.read4ba(CPU_NUMBER, a + BUS_BASE);
+}
+
+template <Size S> [[gnu::always_inline]] inline uint32_t rd(uint32_t a) {
+    if (in_ram<S>(a)) [[likely]] return load<S>(a);
+    return rd_window<S>(a);
+}
+
+template <Size S> [[gnu::always_inline]] inline void store(uint32_t a, uint32_t v) {
+    uint8_t* p = ram.base + a;
+    if constexpr (S == Size::Byte) {
+        *p = uint8_t(v);
+    } else if constexpr (S == Size::Word) {
+        uint16_t w = __builtin_bswap16(uint16_t(v));
+        std::memcpy(p, &w, 2);
+    } else {
+        uint32_t w = __builtin_bswap32(v);
+        std::memcpy(p, &w, 4);
+    }
 }
 
 template <Size S> [[gnu::always_inline]] inline void wr(uint32_t a, uint32_t v) {
-    a &= WINDOW;
-    uint8_t* p = sound_ram();
-    if (a <= RAM_SIZE - bytes(S) && p) [[likely]] {
-        if constexpr (S == Size::Byte) {
-            p[a] = uint8_t(v);
-        } else if constexpr (S == Size::Word) {
-            uint16_t w = __builtin_bswap16(uint16_t(v));
-            std::memcpy(p + a, &w, 2);
-        } else {
-            uint32_t w = __builtin_bswap32(v);
-            std::memcpy(p + a, &w, 4);
-        }
-        return;
-    }
-    if constexpr (S == Size::Byte) mem.write1(CPU_NUMBER, a + BUS_BASE, uint8_t(v));
-    else if constexpr (S == Size::Word) mem.write2ba(CPU_NUMBER, a + BUS_BASE, uint16_t(v));
-    else mem.write4ba(CPU_NUMBER, a + BUS_BASE, v);
+    if (in_ram<S>(a)) [[likely]] return store<S>(a, v);
+    wr_window<S>(a, v);
 }
 
 [[gnu::always_inline]] inline uint32_t rd8(uint32_t a) { return rd<Size::Byte>(a); }
@@ -150,6 +164,38 @@ template <Ea M, Size S> [[gnu::always_inline]] inline uint32_t read_src(MC68K& c
     }
 }
 
+// The same source handed to `then(value, ext)`. With SPLIT, for a handler whose source
+// read is its last call but for a final write: a read outside sound RAM is a call,
+// after which `then` runs in a cold copy of its own, so the handler's own path calls
+// nothing and keeps no registers across a call (no frame). An (An)+ step is then made
+// before the read; nothing outside the 68000 sees its registers. Without SPLIT (a `then`
+// that makes calls of its own would need the frame anyway) `then` follows the read.
+template <Size S, class Then> [[gnu::cold, gnu::noinline]] void read_then_window(uint32_t a, unsigned ext, Then then) {
+    then(rd_window<S>(a), ext);
+}
+template <Ea M, Size S, bool SPLIT = true, class Then>
+[[gnu::always_inline]] inline void with_src(MC68K& c, unsigned r, unsigned ext, Then then) {
+    if constexpr (!SPLIT || M == Ea::Dn || M == Ea::An) {
+        const uint32_t v = read_src<M, S>(c, r, ext);
+        then(v, ext);
+    } else {
+        constexpr Size READ = M == Ea::Imm && S == Size::Byte ? Size::Word : S;  // a byte immediate is a word
+        uint32_t a;
+        if constexpr (M == Ea::Imm) {
+            a = c.PC + ext;
+            ext += bytes(READ);
+        } else {
+            a = ea_address<M, S>(c, r, ext);
+            if constexpr (M == Ea::PostInc) c.A[r] += step<S>(r);
+        }
+        if (in_ram<READ>(a)) [[likely]] {
+            then(load<READ>(a) & mask(S), ext);
+        } else {
+            read_then_window<READ>(a, ext, [then](uint32_t v, unsigned e) { then(v & mask(S), e); });
+        }
+    }
+}
+
 // A destination: its address first (with the -(An) step), then reads and writes.
 template <Ea M, Size S> [[gnu::always_inline]] inline uint32_t dst_address(MC68K& c, unsigned r, unsigned& ext) {
     if constexpr (is_memory<M>) return ea_address<M, S>(c, r, ext);
@@ -160,19 +206,24 @@ template <Ea M, Size S> [[gnu::always_inline]] inline uint32_t dst_read(MC68K& c
     else if constexpr (M == Ea::An) return c.A[r];
     else return rd<S>(a);
 }
-// Writes the result and makes the (An)+ step.
+// Makes the (An)+ step and writes the result. Nothing outside the 68000 sees its
+// registers, so a handler does this last, after the condition codes and PC: the bus
+// call of a write outside sound RAM is then the handler's tail and needs no frame.
 template <Ea M, Size S> [[gnu::always_inline]] inline void dst_write(MC68K& c, unsigned r, uint32_t a, uint32_t v) {
     if constexpr (M == Ea::Dn) {
         c.D[r] = (c.D[r] & ~mask(S)) | (v & mask(S));
     } else if constexpr (M == Ea::An) {
         c.A[r] = v;
     } else if constexpr (is_memory<M>) {
-        wr<S>(a, v);
         if constexpr (M == Ea::PostInc) c.A[r] += step<S>(r);
+        wr<S>(a, v);
     } else {
         (void)c, (void)r, (void)a, (void)v;
     }
 }
+
+// A mode that reads no extension word and no memory as a destination.
+template <Ea M> constexpr bool plain_destination = M <= Ea::PreDec;
 
 // Extension-word length of a mode (for the instruction length).
 template <Ea M, Size S> constexpr unsigned ea_ext() {
@@ -187,9 +238,13 @@ inline uint32_t& reg_by_number(MC68K& c, unsigned i) { return i < 8 ? c.D[i] : c
 
 // ---- condition codes ---------------------------------------------------------------
 
+// N and Z of a result moved to the top of a word: a zero result is never negative.
+[[gnu::always_inline]] inline uint32_t nz_high(uint32_t high_r) { return high_r ? (high_r >> 28 & mc68k_sr::N) : mc68k_sr::Z; }
+template <Size S> constexpr unsigned TO_TOP = 32 - 8 * bytes(S);
+
 // N and Z from the result, V and C cleared, X kept.
-template <Size S> inline void flags_nz(MC68K& c, uint32_t r) {
-    c.SR = uint16_t((c.SR & ~mc68k_sr::NZVC) | ((r & mask(S)) ? 0 : mc68k_sr::Z) | ((r & msb(S)) ? mc68k_sr::N : 0));
+template <Size S> [[gnu::always_inline]] inline void flags_nz(MC68K& c, uint32_t r) {
+    c.SR = uint16_t((c.SR & ~mc68k_sr::NZVC) | nz_high(r << TO_TOP<S>));
 }
 
 inline bool condition(uint16_t sr, unsigned cc) {
@@ -233,14 +288,30 @@ inline uint32_t pop32(MC68K& c) {
 }
 
 // ---- trace (cold) ------------------------------------------------------------------
-// The handler of a traced instruction prints the opcode-word column and its row before
-// it changes anything, reading the instruction's words again.
+// The line of a traced instruction is printed before its handler runs, reading the
+// instruction's words again: by the step (trace_step) for most forms, by the handler
+// itself for the forms marked OWN_LINE (their line shows an extension word as the
+// handler read it) and PRIVILEGED (in user state they print the user-state row
+// instead). So most handlers hold no trace code at all.
 
 inline bool tracing(const MC68K& c) { return c.vsr_snap & vsr::DISP_CODE; }
+// The address prefix, then the line unless the handler prints its own.
+[[gnu::cold, gnu::noinline]] void trace_step(const MC68K& c, uint32_t op);
 [[gnu::cold, gnu::noinline]] void trace(const MC68K& c, uint32_t op);
 // For a handler that has read its first extension word already: the line's value takes
 // that word as read, the column reads it again.
 [[gnu::cold, gnu::noinline]] void trace(const MC68K& c, uint32_t op, uint32_t first_ext);
+// The line of an OWN_LINE handler, which shows `first_ext` as the handler read it, then
+// `rest`: traced, the rest runs in a cold copy after the line, so the handler's own path
+// makes no call for its trace.
+template <class Rest> [[gnu::cold, gnu::noinline]] void trace_then(const MC68K& c, uint32_t op, uint32_t first_ext, Rest rest) {
+    trace(c, op, first_ext);
+    rest();
+}
+template <class Rest> [[gnu::always_inline]] inline void own_line(const MC68K& c, uint32_t op, uint32_t first_ext, Rest rest) {
+    if (tracing(c)) [[unlikely]] return trace_then(c, op, first_ext, rest);
+    rest();
+}
 // The user-state line of a privileged instruction: printed whatever the switch says.
 [[gnu::cold, gnu::noinline]] void trace_user(const MC68K& c, uint32_t op);
 [[gnu::cold, gnu::noinline]] void trace_user(const MC68K& c, uint32_t op, uint32_t first_ext);

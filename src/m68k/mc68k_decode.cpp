@@ -16,6 +16,7 @@ namespace mc68k {
 uint16_t decode_ids[65536];
 Handler handlers[MAX_ENTRIES];
 Entry entries[MAX_ENTRIES];
+Handler word_handlers[65536];
 unsigned entry_count = 0;
 
 namespace {
@@ -77,12 +78,14 @@ void build_decode_table() {
                                                  family->text(s.tail), family->text(s.user)};
                     NoReader none;
                     entries[entry_count].length = gather(entries[entry_count], op, none).length;
+                    entries[entry_count].own_line = f.flags & (OWN_LINE | PRIVILEGED);
                     handlers[entry_count] = f.pick(d);
                     ++entry_count;
                 }
                 decode_ids[op] = it->second;
                 break;
             }
+            word_handlers[op] = handlers[decode_ids[op]];
         }
     });
 }

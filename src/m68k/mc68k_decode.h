@@ -18,6 +18,7 @@ struct Entry {
     const char* tail = nullptr;     // MOVEM: the text after the register list
     const char* user = nullptr;     // privileged forms: the user-state row
     unsigned length = 2;            // bytes: the opcode word and its extension words
+    bool own_line = true;           // the handler prints its trace line (OWN_LINE, PRIVILEGED, illegal)
 
     bool listed() const { return form && !(form->flags & UNLISTED); }
 };
@@ -36,6 +37,9 @@ constexpr unsigned MAX_ENTRIES = 4096;
 extern uint16_t decode_ids[65536];
 extern Handler handlers[MAX_ENTRIES];
 extern Entry entries[MAX_ENTRIES];
+// The handler of every word straight, made from the two tables above when they are
+// built: the interpreter's dispatch costs one load.
+extern Handler word_handlers[65536];
 extern unsigned entry_count;
 void build_decode_table();
 

@@ -151,6 +151,7 @@ enum FormFlag : uint8_t {
     SUFFIX = 1,      // the mnemonic takes ".B", ".W" or ".L"
     PRIVILEGED = 2,  // has a user-state row
     UNLISTED = 4,    // runs, but the lister shows the invalid-code line
+    OWN_LINE = 8,    // the handler prints its trace line: it shows an extension word as read
 };
 
 struct Form {

@@ -1,7 +1,6 @@
-// The instruction trace line: the address prefix (printed by decode), then the
-// opcode-word column and the row of the mnemonic format table with its values, read
-// again through the interpreter's bus window at PC. The values are gathered before
-// the column is read.
+// The instruction trace line: the address prefix, then the opcode-word column and the
+// row of the mnemonic format table with its values, read again through the
+// interpreter's bus window at PC. The values are gathered before the column is read.
 #include "m68k/mc68k_core.h"
 #include "m68k/mc68k_line.h"
 
@@ -49,6 +48,11 @@ void line(const MC68K& c, uint32_t op, bool user, const uint32_t* first_ext) {
 }
 
 }  // namespace
+
+void trace_step(const MC68K& c, uint32_t op) {
+    con.print("%08X ", c.PC);
+    if (!entry_of(uint16_t(op)).own_line) line(c, op, false, nullptr);
+}
 
 void trace(const MC68K& c, uint32_t op) { line(c, op, false, nullptr); }
 void trace(const MC68K& c, uint32_t op, uint32_t first_ext) { line(c, op, false, &first_ext); }

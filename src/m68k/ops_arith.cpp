@@ -8,11 +8,41 @@ namespace {
 
 namespace sr = mc68k_sr;
 
-// D + S (+ X) or D - S (- X), with the condition codes. C and X are the carry or borrow
-// out of the size, V the signed overflow, N and Z from the result; the extended forms
-// clear Z on a non-zero result and otherwise keep it.
+// The condition codes of an addition or subtraction worked on the operands moved to the
+// top of a 32-bit word (`high_*`), where the host's carry and signed overflow are the
+// 68000's at every size.
+template <Arith K> [[gnu::always_inline]] inline uint32_t high_arith(uint32_t high_d, uint32_t high_s, bool& carry,
+                                                                     bool& overflow) {
+    uint32_t r;
+    int32_t signed_r;
+    if constexpr (K == Arith::Add) {
+        carry = __builtin_add_overflow(high_d, high_s, &r);
+        overflow = __builtin_add_overflow(int32_t(high_d), int32_t(high_s), &signed_r);
+    } else {
+        carry = __builtin_sub_overflow(high_d, high_s, &r);
+        overflow = __builtin_sub_overflow(int32_t(high_d), int32_t(high_s), &signed_r);
+    }
+    return r;
+}
+
+// N Z V C of a result at the top of a word, in their SR bits.
+[[gnu::always_inline]] inline uint32_t nzvc(uint32_t high_r, bool carry, bool overflow) {
+    return nz_high(high_r) | uint32_t(overflow) << 1 | uint32_t(carry);
+}
+
+// D + S or D - S, with the condition codes: C and X the carry or borrow out of the size,
+// V the signed overflow, N and Z from the result.
+template <Arith K, Size S> [[gnu::always_inline]] inline uint32_t arith(MC68K& c, uint32_t d, uint32_t s) {
+    bool carry, overflow;
+    const uint32_t r = high_arith<K>(d << TO_TOP<S>, s << TO_TOP<S>, carry, overflow);
+    c.SR = uint16_t((c.SR & ~sr::XNZVC) | nzvc(r, carry, overflow) | uint32_t(carry) << 4);
+    return r >> TO_TOP<S>;
+}
+
+// The extended forms (ADDX, SUBX, NEGX): with X in, and Z cleared on a non-zero result,
+// otherwise kept.
 template <Arith K, Size S>
-[[gnu::always_inline]] inline uint32_t arith(MC68K& c, uint32_t d, uint32_t s, uint32_t x = 0, bool extended = false) {
+[[gnu::always_inline]] inline uint32_t arith_extended(MC68K& c, uint32_t d, uint32_t s, uint32_t x) {
     uint32_t r;
     bool carry, overflow;
     if constexpr (K == Arith::Add) {
@@ -29,20 +59,16 @@ template <Arith K, Size S>
     if (carry) f |= sr::C | sr::X;
     if (overflow) f |= sr::V;
     if (r & msb(S)) f |= sr::N;
-    if (extended ? (r == 0 && (c.SR & sr::Z)) : r == 0) f |= sr::Z;
+    if (r == 0 && (c.SR & sr::Z)) f |= sr::Z;
     c.SR = f;
     return r;
 }
 
 // Compare: as subtraction, X untouched, nothing written.
 template <Size S> [[gnu::always_inline]] inline void compare(MC68K& c, uint32_t d, uint32_t s) {
-    uint32_t r = (d - s) & mask(S);
-    uint16_t f = c.SR & ~sr::NZVC;
-    if (s > d) f |= sr::C;
-    if ((d ^ s) & (d ^ r) & msb(S)) f |= sr::V;
-    if (r & msb(S)) f |= sr::N;
-    if (r == 0) f |= sr::Z;
-    c.SR = f;
+    bool carry, overflow;
+    const uint32_t r = high_arith<Arith::Sub>(d << TO_TOP<S>, s << TO_TOP<S>, carry, overflow);
+    c.SR = uint16_t((c.SR & ~sr::NZVC) | nzvc(r, carry, overflow));
 }
 
 inline uint32_t xbit(const MC68K& c) { return (c.SR & sr::X) ? 1 : 0; }
@@ -65,13 +91,14 @@ struct Compare {  // CMP, CMPI
 template <Arith K> struct Extended {  // ADDX, SUBX: with X, Z only cleared
     static constexpr bool WRITES = true;
     template <Size S> static uint32_t apply(MC68K& c, uint32_t d, uint32_t s) {
-        return arith<K, S>(c, d, s, xbit(c), true);
+        return arith_extended<K, S>(c, d, s, xbit(c));
     }
 };
 
 template <bool EXTENDED> struct Negate {  // NEG, NEGX: 0 - operand (- X)
     template <Size S> static uint32_t apply(MC68K& c, uint32_t d) {
-        return arith<Arith::Sub, S>(c, 0, d, EXTENDED ? xbit(c) : 0, EXTENDED);
+        if constexpr (EXTENDED) return arith_extended<Arith::Sub, S>(c, 0, d, xbit(c));
+        else return arith<Arith::Sub, S>(c, 0, d);
     }
 };
 
@@ -101,7 +128,6 @@ struct Test {  // TST
 // ADDQ/SUBQ #q,An: all 32 bits and no condition codes.
 template <Arith K> struct QuickToAn {
     template <Size S, Ea M> static void run(MC68K& c, uint32_t op) {
-        if (tracing(c)) [[unlikely]] trace(c, op);
         const uint32_t q = quick(op);
         uint32_t& a = c.A[lo_reg(op)];
         a = K == Arith::Sub ? a - q : a + q;

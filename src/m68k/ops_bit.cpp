@@ -28,7 +28,6 @@ struct NumberInWord {
 
 template <class Number, BitOp K> struct Bit {
     template <Ea M> static void run(MC68K& c, uint32_t op) {
-        if (tracing(c)) [[unlikely]] trace(c, op);
         const unsigned r = lo_reg(op);
         const uint32_t b = Number::number(c, op);
         unsigned ext = Number::FIRST_EXT;

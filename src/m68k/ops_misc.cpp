@@ -15,7 +15,6 @@ struct Clear {  // CLR: memory is written without being read
 // EXT.W: byte to word; EXT.L: word to long.
 struct Ext {
     template <Size S> static void run(MC68K& c, uint32_t op) {
-        if (tracing(c)) [[unlikely]] trace(c, op);
         constexpr Size from = S == Size::Long ? Size::Word : Size::Byte;
         uint32_t& d = c.D[lo_reg(op)];
         d = (d & ~mask(S)) | (sext(from, d) & mask(S));
@@ -26,7 +25,6 @@ struct Ext {
 
 struct Swap {
     static void run(MC68K& c, uint32_t op) {
-        if (tracing(c)) [[unlikely]] trace(c, op);
         uint32_t& d = c.D[lo_reg(op)];
         d = d << 16 | d >> 16;
         flags_nz<Size::Long>(c, d);
@@ -38,7 +36,6 @@ struct Swap {
 // (an address register but for Dx,Dy).
 template <Exg K> struct Exchange {
     static void run(MC68K& c, uint32_t op) {
-        if (tracing(c)) [[unlikely]] trace(c, op);
         const unsigned y = lo_reg(op), x = hi_reg(op);
         uint32_t& a = K == Exg::AddrAddr ? c.A[x] : c.D[x];
         uint32_t& b = K == Exg::DataData ? c.D[y] : c.A[y];
@@ -94,8 +91,8 @@ constexpr Form FORMS[] = {
     {enc("1100 xxx1 1000 1yyy"), "EXG",   LONG, 0,      0,              0, {Arg::AnLo, Arg::Dn},     one<Exchange<Exg::DataAddr>>},
     {enc("0100 rrr1 11mm mmmm"), "LEA",   LONG, 0,      CONTROL,        0, {Arg::Ea, Arg::An},       by_ea<Address<LoadAddress>>},
     {enc("0100 1000 01mm mmmm"), "PEA",   LONG, 0,      CONTROL,        0, {Arg::Ea},                by_ea<Address<PushAddress>>},
-    {enc("0000 xxx1 0s00 1yyy"), "MOVEP", WL6,  SUFFIX, 0,              0, {Arg::DispAnLo, Arg::Dn}, by_size<Movep<Transfer::ToRegisters>>},
-    {enc("0000 xxx1 1s00 1yyy"), "MOVEP", WL6,  SUFFIX, 0,              0, {Arg::Dn, Arg::DispAnLo}, by_size<Movep<Transfer::ToMemory>>},
+    {enc("0000 xxx1 0s00 1yyy"), "MOVEP", WL6,  SUFFIX | OWN_LINE, 0, 0, {Arg::DispAnLo, Arg::Dn}, by_size<Movep<Transfer::ToRegisters>>},
+    {enc("0000 xxx1 1s00 1yyy"), "MOVEP", WL6,  SUFFIX | OWN_LINE, 0, 0, {Arg::Dn, Arg::DispAnLo}, by_size<Movep<Transfer::ToMemory>>},
 };
 constexpr auto BOOK = make_book<FORMS>();
 

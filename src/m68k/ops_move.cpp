@@ -9,25 +9,24 @@ namespace {
 // destination; MOVEA sign-extends a word and leaves the condition codes.
 struct Move {
     template <Size S, Ea M, Ea D> static void run(MC68K& c, uint32_t op) {
-        if (tracing(c)) [[unlikely]] trace(c, op);
-        unsigned sr = lo_reg(op), dr = hi_reg(op);
-        unsigned ext = 2;
-        uint32_t v = read_src<M, S>(c, sr, ext);
-        if constexpr (D == Ea::An) {
-            c.A[dr] = sext(S, v);
-        } else {
-            uint32_t a = dst_address<D, S>(c, dr, ext);
-            dst_write<D, S>(c, dr, a, v);
-            flags_nz<S>(c, v);
-        }
-        c.PC += ext;
+        with_src<M, S, plain_destination<D>>(c, lo_reg(op), 2, [&c, op](uint32_t v, unsigned ext) {
+            const unsigned dr = hi_reg(op);
+            if constexpr (D == Ea::An) {
+                c.A[dr] = sext(S, v);
+                c.PC += ext;
+            } else {
+                const uint32_t a = dst_address<D, S>(c, dr, ext);
+                flags_nz<S>(c, v);
+                c.PC += ext;
+                dst_write<D, S>(c, dr, a, v);
+            }
+        });
     }
 };
 
 // MOVEQ #d8,Dn (bit 8 is not examined).
 struct Moveq {
     static void run(MC68K& c, uint32_t op) {
-        if (tracing(c)) [[unlikely]] trace(c, op);
         unsigned n = hi_reg(op);
         uint32_t v = sext(Size::Byte, op);
         c.D[n] = v;

@@ -8,7 +8,6 @@ namespace {
 
 template <Transfer T> struct Movem {
     template <Size S, Ea M> static void run(MC68K& c, uint32_t op) {
-        if (tracing(c)) [[unlikely]] trace(c, op);
         const unsigned r = lo_reg(op);
         const uint32_t mask = rd16(c.PC + 2);
         unsigned ext = 4;

@@ -67,7 +67,6 @@ template <Ea M> inline void skip_src(MC68K& c, unsigned r, unsigned& ext) {
 // the following instruction as return address.
 struct Chk {
     template <Ea M> static void run(MC68K& c, uint32_t op) {
-        if (tracing(c)) [[unlikely]] trace(c, op);
         const unsigned r = lo_reg(op);
         unsigned ext = 2;
         const int32_t v = int16_t(c.D[hi_reg(op)]);

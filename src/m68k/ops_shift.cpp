@@ -8,48 +8,83 @@ namespace {
 
 namespace sr = mc68k_sr;
 
-// The shift as single-bit steps on the operand at its size, so that no count ever
-// becomes a host shift of the operand's width.
-template <Shift T, Dir D, Size S> inline uint32_t shift(MC68K& c, uint32_t v, unsigned count) {
-    bool x = c.SR & sr::X;
-    bool carry = T == Shift::Rox ? x : false;
-    bool overflow = false;
-    const uint32_t top = v & msb(S);
+// ROXL and ROXR as single-bit steps through X on the operand at its size, so that no
+// count ever becomes a host shift of the operand's width.
+template <Dir D, Size S> inline uint32_t rotate_extended(uint32_t v, unsigned count, bool& x) {
     for (unsigned i = 0; i < count; ++i) {
         bool out;
         if constexpr (D == Dir::Left) {
             out = v & msb(S);
-            uint32_t in = T == Shift::Rox ? uint32_t(x) : T == Shift::Ro ? uint32_t(out) : 0u;
-            v = ((v << 1) | in) & mask(S);
-            if (T == Shift::As && (v & msb(S)) != top) overflow = true;
+            v = ((v << 1) | uint32_t(x)) & mask(S);
         } else {
             out = v & 1;
-            uint32_t in = T == Shift::As    ? (v & msb(S))
-                          : T == Shift::Rox ? (x ? msb(S) : 0)
-                          : T == Shift::Ro  ? (out ? msb(S) : 0)
-                                            : 0;
-            v = (v >> 1) | in;
+            v = (v >> 1) | (x ? msb(S) : 0);
         }
-        carry = out;
-        if (T != Shift::Ro) x = out;
+        x = out;
+    }
+    return v;
+}
+
+// The shift of v (its size's bits, the rest 0) by count (0-63) with the condition codes.
+// C is the last bit shifted out (for a count of 0: X for ROXL and ROXR, else 0); X takes
+// it too, except for ROL and ROR and for a count of 0; V (ASL) is set when the sign changed at any step on the way,
+// that is when the bits shifted through the top were not all alike.
+template <Shift T, Dir D, Size S, CountFrom K = CountFrom::Register>
+inline uint32_t shift(MC68K& c, uint32_t v, unsigned count) {
+    constexpr unsigned BITS = 8 * bytes(S);
+    if constexpr (K == CountFrom::Opcode)
+        if (count - 1 > 7) __builtin_unreachable();  // 1-8: the compiler may drop the other cases
+    bool x = c.SR & sr::X;
+    bool carry = false, overflow = false;
+    uint32_t r = v;
+    if constexpr (T == Shift::Rox) {
+        r = rotate_extended<D, S>(v, count, x);
+        carry = x;
+    } else if (count != 0) {
+        if constexpr (T == Shift::Ro) {
+            const unsigned k = count & (BITS - 1);
+            if (k) r = D == Dir::Left ? ((v << k) | (v >> (BITS - k))) & mask(S) : ((v >> k) | (v << (BITS - k))) & mask(S);
+            carry = D == Dir::Left ? (r & 1) : (r & msb(S)) != 0;
+        } else if constexpr (D == Dir::Left) {
+            r = count < BITS ? (v << count) & mask(S) : 0;
+            carry = count <= BITS && (v >> (BITS - count) & 1);
+            if constexpr (T == Shift::As) {
+                if (count >= BITS) {
+                    overflow = v != 0;
+                } else {
+                    const uint64_t top = v >> (BITS - 1 - count);  // the count + 1 bits that pass the sign
+                    overflow = top != 0 && top != (uint64_t(1) << (count + 1)) - 1;
+                }
+            }
+            x = carry;
+        } else {
+            const bool negative = T == Shift::As && (v & msb(S));
+            if (count >= BITS) {
+                r = negative ? mask(S) : 0;
+                carry = T == Shift::As ? negative : count == BITS && (v & msb(S));
+            } else {
+                r = T == Shift::As ? uint32_t(int32_t(sext(S, v)) >> count) & mask(S) : v >> count;
+                carry = (T == Shift::As ? uint32_t(int32_t(sext(S, v)) >> (count - 1)) : v >> (count - 1)) & 1;
+            }
+            x = carry;
+        }
     }
     uint16_t f = c.SR & ~sr::XNZVC;
     if (x) f |= sr::X;
     if (carry) f |= sr::C;
     if (overflow) f |= sr::V;
-    if (v & msb(S)) f |= sr::N;
-    if (v == 0) f |= sr::Z;
+    if (r & msb(S)) f |= sr::N;
+    if (r == 0) f |= sr::Z;
     c.SR = f;
-    return v;
+    return r;
 }
 
 // Register form: the count is bits 11-9 (0 meaning 8), or that data register mod 64.
 template <Shift T, Dir D, CountFrom K> struct ShiftRegister {
     template <Size S> static void run(MC68K& c, uint32_t op) {
-        if (tracing(c)) [[unlikely]] trace(c, op);
         unsigned r = lo_reg(op), k = hi_reg(op);
         unsigned count = K == CountFrom::Register ? (c.D[k] & 63) : quick(op);
-        uint32_t v = shift<T, D, S>(c, c.D[r] & mask(S), count);
+        uint32_t v = shift<T, D, S, K>(c, c.D[r] & mask(S), count);
         c.D[r] = (c.D[r] & ~mask(S)) | v;
         c.PC += 2;
     }

@@ -9,14 +9,12 @@ namespace {
 
 struct Trap {
     static void run(MC68K& c, uint32_t op) {
-        if (tracing(c)) [[unlikely]] trace(c, op);
         c.exception(vectors::TRAP + (op & 15), c.PC + 2);
     }
 };
 
 struct Trapv {
-    static void run(MC68K& c, uint32_t op) {
-        if (tracing(c)) [[unlikely]] trace(c, op);
+    static void run(MC68K& c, uint32_t) {
         if (c.SR & mc68k_sr::V) c.exception(vectors::TRAPV, c.PC + 2);
         else c.PC += 2;
     }
@@ -54,8 +52,7 @@ struct Stop {
 };
 
 struct Nop {
-    static void run(MC68K& c, uint32_t op) {
-        if (tracing(c)) [[unlikely]] trace(c, op);
+    static void run(MC68K& c, uint32_t) {
         c.PC += 2;
     }
 };

@@ -417,7 +417,7 @@ void MONITOR::i_68k(uint8_t n) {
     switch (n) {
     case 0x04: return entry(MC68K::MER_GIC, &MC68K::i_gic);
     case 0x09: return entry(MC68K::MER_AE, &MC68K::i_ae);
-    case 0x0B: m68k.ISR1.fetch_or(mc68k_isr1::NMI); return;
+    case 0x0B: m68k.request_nmi(); return;
     default: con.print("i %02X: no such interrupt or exception on %s\n", unsigned(n), cpu_name[3]);
     }
 }

@@ -66,6 +66,73 @@ TEST_F(ArithTest, ByteFlagSweepsAgainstThePublishedFormulas) {
     }
 }
 
+// The same definition at any width (8, 16, 32), for the word and long forms.
+uint16_t expected_ccr_at(int bits, Kind k, uint32_t d, uint32_t s, bool x, bool z, uint32_t* result) {
+    const uint64_t m = (uint64_t(1) << bits) - 1, top = uint64_t(1) << (bits - 1);
+    const uint64_t D = d & m, S = s & m;
+    uint64_t r = 0;
+    switch (k) {
+    case ADD: r = D + S; break;
+    case ADDX: r = D + S + x; break;
+    case SUB: case CMP: r = D - S; break;
+    case SUBX: r = D - S - x; break;
+    case NEG: r = 0 - D; break;
+    case NEGX: r = 0 - D - x; break;
+    }
+    r &= m;
+    *result = uint32_t(r);
+    const bool Sm = S & top, Dm = D & top, Rm = r & top;
+    bool V, C;
+    if (k == ADD || k == ADDX) {
+        V = (Sm && Dm && !Rm) || (!Sm && !Dm && Rm);
+        C = (Sm && Dm) || (!Rm && Dm) || (Sm && !Rm);
+    } else if (k == NEG || k == NEGX) {
+        V = Dm && Rm;
+        C = Dm || Rm;
+    } else {
+        V = (!Sm && Dm && !Rm) || (Sm && !Dm && Rm);
+        C = (Sm && !Dm) || (Rm && !Dm) || (Sm && Rm);
+    }
+    const bool Z = (k == ADDX || k == SUBX || k == NEGX) ? (z && r == 0) : r == 0;
+    const bool X = k == CMP ? x : C;
+    return uint16_t((X ? 0x10 : 0) | (Rm ? 8 : 0) | (Z ? 4 : 0) | (V ? 2 : 0) | (C ? 1 : 0));
+}
+
+// The word and long condition codes are worked on operands moved to the top of a host
+// word: every pair of edge operands against the definition.
+TEST_F(ArithTest, WordAndLongFlagsOverEdgeOperands) {
+    const uint32_t edges[] = {0,          1,          2,          0x7F,       0x80,       0xFF,       0x7FFF,
+                              0x8000,     0x8001,     0xFFFF,     0x10000,    0x12345678, 0x7FFFFFFF, 0x80000000,
+                              0x80000001, 0xFFFFFFFE, 0xFFFFFFFF, 0xFFFF8000, 0x00017FFF};
+    struct {
+        Kind k;
+        uint16_t op;  // D1 into D0, or on D0
+    } forms[] = {{ADD, 0xD041}, {SUB, 0x9041}, {CMP, 0xB041}, {NEG, 0x4440}, {ADDX, 0xD141}, {SUBX, 0x9141},
+                 {NEGX, 0x4040}};
+    for (int sz = 1; sz <= 2; ++sz) {
+        const int bits = 8 << sz;
+        const uint32_t mask = bits == 32 ? 0xFFFFFFFF : 0xFFFF;
+        for (auto& f : forms) {
+            code_at(0x1000, {uint16_t((f.op & ~0x00C0) | (sz << 6))});
+            for (uint32_t d : edges)
+                for (uint32_t s : edges)
+                    for (uint32_t xz = 0; xz < 4; ++xz) {
+                        const bool x = xz & 1, z = xz & 2;
+                        m68k.PC = 0x1000;
+                        m68k.D[0] = d;
+                        m68k.D[1] = s;
+                        m68k.SR = uint16_t(0x2700 | (x ? 0x10 : 0) | (z ? 4 : 0) | 0x0B);
+                        step();
+                        uint32_t r;
+                        const uint16_t want = expected_ccr_at(bits, f.k, d, f.k == NEG || f.k == NEGX ? 0 : s, x, z, &r);
+                        ASSERT_EQ(ccr(), want) << std::hex << f.op << " size " << sz << " d=" << d << " s=" << s
+                                               << " x=" << x << " z=" << z;
+                        ASSERT_EQ(m68k.D[0], f.k == CMP ? d : (d & ~mask) | r) << std::hex << f.op << " d=" << d;
+                    }
+        }
+    }
+}
+
 struct Case {
     const char* name;
     std::initializer_list<uint16_t> words;

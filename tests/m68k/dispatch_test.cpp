@@ -118,4 +118,30 @@ TEST_F(DispatchTest, TraceColumnShowsTheInstructionLength) {
     EXPECT_GT(checked, 100u);
 }
 
+// The line of a traced step is printed once: by the step for most forms, by the handler
+// for the forms that show an extension word as read or a user-state row.
+TEST_F(DispatchTest, EveryTracedWordPrintsItsLineOnce) {
+    unsigned checked = 0;
+    for (uint32_t op = 0; op < 0x10000; ++op) {
+        if (decode_ids[op] == 0) continue;
+        for (int i = 0; i < 8; ++i) {
+            m68k.D[i] = 0x10 + i;
+            m68k.A[i] = 0x4000 + 0x100 * i;
+        }
+        m68k.A[7] = 0x8000;
+        m68k.SR = 0x2000;
+        m68k.PC = 0x1000;
+        code({uint16_t(op), 0x0002, 0x0004, 0x0006, 0x0008});
+        const std::string out = traced_step();
+        ASSERT_EQ(out.compare(0, 9, "00001000 "), 0) << std::hex << op << " " << out;
+        const size_t end = out.find('\n');
+        ASSERT_NE(end, std::string::npos) << std::hex << op;
+        const std::string rest = out.substr(end + 1);
+        // CHK out of bounds adds its entry's message; nothing else follows the line.
+        EXPECT_TRUE(rest.empty() || rest == "CHK interrupt\n") << std::hex << op << " " << out;
+        ++checked;
+    }
+    EXPECT_EQ(checked, 47672u);
+}
+
 }  // namespace

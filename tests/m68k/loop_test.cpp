@@ -1,4 +1,5 @@
 // The run loop, its counts and breakpoints, the NMI, reset and the register dump.
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -246,6 +247,130 @@ TEST_F(LoopTest, ActiveWithZeroCountRunsNothingInTheThread) {
     thread_request_stop(ROLE_MC68K);
     loop.join();
     thread_reset_stops();
+}
+
+// Runs m68k.run() on a thread of its own and gives its result; the stop request ends a
+// run that does not end by itself within two seconds (the test then fails on it).
+struct RunOnThread {
+    std::atomic<int> result{-1};
+    std::thread t;
+    RunOnThread() {
+        thread_reset_stops();
+        t = std::thread([this] { result = m68k.run() ? 1 : 0; });
+    }
+    int join() {
+        for (int i = 0; i < 2000 && result.load() < 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (result.load() < 0) thread_request_stop(ROLE_MC68K);
+        t.join();
+        thread_reset_stops();
+        return result.load();
+    }
+};
+
+// The steps that run freely between two watched ones count ICR down exactly: a pending
+// NMI is taken at the step where it runs out, however far that lies.
+TEST_F(LoopTest, PendingNmiIsTakenWhenTheDelayRunsOutInAFreeRun) {
+    w32(0x2C, 0x00003000);
+    code_at(0x3000, {0x4AFC});  // the NMI handler stops the run
+    code({0x5280, 0x60FC});     // ADDQ.L #1,D0; BRA back to it
+    for (uint32_t delay : {0u, 1u, 300u, 1001u}) {
+        SCOPED_TRACE(delay);
+        m68k.PC = 0x1000;
+        m68k.A[7] = 0x8000;
+        m68k.SR = 0x2000;
+        m68k.D[0] = 0;
+        m68k.VSR = 0x4210;
+        m68k.ICR = delay;
+        m68k.IDS = 7;
+        m68k.ISR1 |= 1;
+        m68k.TTC = MC68K::TTC_FREE;
+        EXPECT_TRUE(m68k.run());
+        EXPECT_EQ(m68k.D[0], (delay + 1) / 2);                   // the ADDQs among the delayed steps
+        EXPECT_EQ(r32(0x7FFC), delay % 2 ? 0x1002u : 0x1000u);  // the instruction not run
+        EXPECT_EQ(m68k.PC, 0x3002u);
+        EXPECT_EQ(m68k.ICR, 6u);  // reloaded, then the handler's step
+        EXPECT_EQ(m68k.ISR1.load(), 0u);
+    }
+}
+
+// Requests from other threads while the loop runs freely: each is looked at before the
+// next step.
+TEST_F(LoopTest, NmiRequestedWhileRunningFreelyIsTaken) {
+    w32(0x2C, 0x00003000);
+    code_at(0x3000, {0x7E2A, 0x4AFC});  // MOVEQ #42,D7, then stop the run
+    code({0x5280, 0x60FC});
+    m68k.VSR = 0x4210;
+    m68k.IDS = 0;
+    m68k.TTC = MC68K::TTC_FREE;
+    RunOnThread run;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    m68k.request_nmi();  // what the monitor's i B does
+    ASSERT_EQ(run.join(), 1);
+    EXPECT_EQ(m68k.D[7], 42u);
+    EXPECT_EQ(m68k.PC, 0x3004u);
+    EXPECT_EQ(m68k.SR & 0x0700, 0x0700);
+    const uint32_t back = r32(0x7FFC);
+    EXPECT_TRUE(back == 0x1000 || back == 0x1002) << std::hex << back;
+    EXPECT_EQ(m68k.TTC.load(), 0u);
+}
+
+TEST_F(LoopTest, MonitorEntryWhileRunningFreelyIsTaken) {
+    code({0x5280, 0x60FC});
+    m68k.VSR = 0x4200;
+    m68k.TTC = MC68K::TTC_FREE;
+    RunOnThread run;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    m68k.monitor_entries.fetch_or(MC68K::MER_GIC);  // what the monitor's i 4 does while it runs
+    ASSERT_EQ(run.join(), 1);                        // the entry's count of 1 ends the run
+    EXPECT_EQ(m68k.TTC.load(), 0u);
+    // The entry skips the word at PC and its step runs the word after it: the BRA back,
+    // or after a skipped BRA the ORI.B #0,D0 that the cleared RAM holds.
+    EXPECT_TRUE(m68k.PC == 0x1000 || m68k.PC == 0x1008) << std::hex << m68k.PC;
+    EXPECT_EQ(m68k.monitor_entries.load(), 0u);
+}
+
+// A budget written by another thread during the run replaces the loop's own: a count
+// ends the run, TTC_FREE is never lowered.
+TEST_F(LoopTest, BudgetWrittenByAnotherThreadDuringTheRunWins) {
+    code({0x5280, 0x60FC});
+    for (uint32_t written : {5u, MC68K::TTC_FREE}) {
+        SCOPED_TRACE(written);
+        m68k.PC = 0x1000;
+        m68k.VSR = 0x4200;
+        m68k.TTC = 0x7FFFFFFF;
+        RunOnThread run;
+        for (int i = 0; i < 2000 && m68k.TTC.load() == 0x7FFFFFFF; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        m68k.TTC = written;  // as the monitor and the SMPC write it
+        m68k.control_changed();
+        if (written == MC68K::TTC_FREE) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            EXPECT_EQ(m68k.TTC.load(), MC68K::TTC_FREE);
+            EXPECT_EQ(run.join(), 0);  // ended by the stop request alone
+            EXPECT_EQ(m68k.TTC.load(), MC68K::TTC_FREE);
+        } else {
+            EXPECT_EQ(run.join(), 1);
+            EXPECT_EQ(m68k.TTC.load(), 0u);
+            EXPECT_FALSE(m68k.VSR.load() & 0x4000);
+        }
+    }
+}
+
+// With one breakpoint set, a free slot (0) is never a breakpoint, and a counted run
+// through address 0 keeps its count exactly.
+TEST_F(LoopTest, CountedRunThroughAddressZeroWithOneBreakpointSet) {
+    m68k.PC = 0;
+    code_at(0, {0x7001, 0x5281, 0x60FA});  // MOVEQ #1,D0; ADDQ.L #1,D1; BRA back to 0
+    m68k.BPL[0] = 0;
+    m68k.BPL[1] = 0x5000;
+    m68k.TTC = 3000;
+    m68k.VSR |= 0x4000;
+    con.capture_begin();
+    EXPECT_TRUE(m68k.run());
+    EXPECT_EQ(con.capture_end(), "");
+    EXPECT_EQ(m68k.D[1], 1000u);
+    EXPECT_EQ(m68k.PC, 0u);
+    EXPECT_EQ(m68k.TTC.load(), 0u);
 }
 
 TEST_F(LoopTest, ExceptionEntriesPrintUnderTheTraceBit) {

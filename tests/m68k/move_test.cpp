@@ -188,6 +188,60 @@ TEST_F(MoveTest, LongAtTheEndOfSoundRamStaysInsideTheBus) {
     EXPECT_EQ(m68k.D[1], 0x1122FFFFu);
 }
 
+// Word and long N and Z are taken from the operand moved to the top of a host word.
+TEST_F(MoveTest, WordAndLongFlagsFollowTheirSize) {
+    const uint32_t values[] = {0, 1, 0x7FFF, 0x8000, 0xFFFF, 0x10000, 0x18000, 0x7FFFFFFF, 0x80000000, 0xFFFF0000,
+                               0xFFFFFFFF};
+    for (uint16_t op : {uint16_t(0x3200), uint16_t(0x2200)}) {  // MOVE.W D0,D1 and MOVE.L D0,D1
+        const bool word = op == 0x3200;
+        for (uint32_t v : values)
+            for (uint32_t x = 0; x < 2; ++x) {
+                m68k.PC = 0x1000;
+                code({op});
+                m68k.D[0] = v;
+                m68k.D[1] = 0x11223344;
+                m68k.SR = uint16_t(0x2000 | (x ? 0x1F : 0x0F));
+                step();
+                const uint32_t r = word ? v & 0xFFFF : v;
+                EXPECT_EQ(m68k.D[1], word ? 0x11220000u | r : r);
+                const bool n = word ? (r & 0x8000) : (r & 0x80000000);
+                EXPECT_EQ(ccr(), uint16_t((x ? 0x10 : 0) | (r == 0 ? 4 : 0) | (n ? 8 : 0))) << std::hex << op << " " << v;
+            }
+    }
+}
+
+// Sound RAM is reached directly only below its end; addresses above the 2 MB window
+// reach it through the window's mirrors, for data and for code alike.
+TEST_F(MoveTest, WindowMirrorsReachSoundRam) {
+    w32(0x3000, 0xCAFEF00D);
+    struct {
+        const char* name;
+        uint32_t address;
+    } cases[] = {{"plain", 0x00003000}, {"next 2 MB", 0x00203000}, {"top bits", 0xFF003000}, {"odd mirror", 0x7FE03000}};
+    for (auto& k : cases) {
+        fresh_machine();
+        w32(0x3000, 0xCAFEF00D);
+        code({0x2039, uint16_t(k.address >> 16), uint16_t(k.address)});  // MOVE.L abs.L,D0
+        step();
+        EXPECT_EQ(m68k.D[0], 0xCAFEF00Du) << k.name;
+        m68k.PC = 0x1000;
+        m68k.D[1] = 0x12345678;
+        code({0x23C1, uint16_t(k.address >> 16), uint16_t(k.address + 4)});  // MOVE.L D1,abs.L
+        step();
+        EXPECT_EQ(r32(0x3004), 0x12345678u) << k.name;
+    }
+    // Code under a mirrored PC runs from the same sound RAM, in a run too.
+    fresh_machine();
+    code_at(0x2000, {0x7005, 0x7206, 0x4AFC});  // MOVEQ #5,D0; MOVEQ #6,D1; illegal
+    m68k.PC = 0xFFE02000;
+    m68k.TTC = MC68K::TTC_FREE;
+    m68k.VSR |= vsr::CPU_ACTIVE;
+    EXPECT_TRUE(m68k.run());
+    EXPECT_EQ(m68k.D[0], 5u);
+    EXPECT_EQ(m68k.D[1], 6u);
+    EXPECT_EQ(m68k.PC, 0xFFE02006u);
+}
+
 TEST_F(MoveTest, TraceRows) {
     struct {
         uint32_t pc;

@@ -90,6 +90,33 @@ TEST_F(ShiftTest, RegisterCountsZeroToSixtyThreeInEverySize) {
             }
 }
 
+// The count in the opcode (1-8, 0 standing for 8) takes a path of its own.
+TEST_F(ShiftTest, OpcodeCountsOneToEightInEverySize) {
+    const uint32_t values[] = {0, 1, 0x80, 0x81, 0x40, 0xC0, 0x7F, 0xFF, 0x8000, 0x4000, 0xC000, 0xFFFF, 0x12345678,
+                               0x80000000, 0x40000001, 0xC0000000, 0xFFFFFFFF, 0x00010000, 0xA5A5A5A5};
+    for (int type = 0; type < 4; ++type)
+        for (int left = 0; left < 2; ++left)
+            for (int sz = 0; sz < 3; ++sz)
+                for (unsigned k = 1; k <= 8; ++k) {
+                    const int bits = 8 << sz;
+                    code_at(0x1000, {uint16_t(0xE000 | (k & 7) << 9 | left << 8 | sz << 6 | type << 3)});  // xxx.s #k,D0
+                    for (uint32_t v : values)
+                        for (int x = 0; x < 2; ++x) {
+                            m68k.PC = 0x1000;
+                            m68k.D[0] = v;
+                            m68k.SR = uint16_t(0x2700 | (x ? 0x1F : 0x0F));
+                            step();
+                            const Out want = reference(type, left, bits, v, k, x);
+                            const uint32_t mask = bits == 32 ? 0xFFFFFFFF : (1u << bits) - 1;
+                            ASSERT_EQ(m68k.D[0], (v & ~mask) | want.r)
+                                << "type " << type << " left " << left << " bits " << bits << " v " << v << " k " << k;
+                            ASSERT_EQ(ccr(), want.ccr)
+                                << "type " << type << " left " << left << " bits " << bits << " v " << v << " k " << k
+                                << " x " << x;
+                        }
+                }
+}
+
 TEST_F(ShiftTest, ImmediateCountsAndEdgeCases) {
     struct {
         const char* name;
