@@ -42,8 +42,9 @@ bool on_processor(uint8_t ccn, F&& f) {
     }
 }
 
-// A processor whose loop keeps its budget and breakpoints in hand (the SH-2s) is told
-// that they changed, and wakes at once when stopped; the 68000 reads them at every step.
+// A processor whose loop keeps its budget and breakpoints in hand (the SH-2s and the
+// 68000) is told that they changed; a stopped SH-2 wakes at once. The SCU DSP has no
+// such loop.
 template <class P>
 void changed(P& p) {
     if constexpr (requires { p.control_changed(); }) p.control_changed();
@@ -142,7 +143,7 @@ void MONITOR::c_b() {
                 }
                 if (held != 0) continue;
                 p.BPL[slot] = TL1;
-                changed(p);
+                p.control_changed();
                 con.print("set break point No.%X = %08" PRIX32 "\n", slot, TL1);
                 return;
             }
@@ -158,7 +159,7 @@ void MONITOR::c_b() {
         }
         on_processor<3>(CCN, [this](auto& p) {
             p.BPL[TS1] = 0;
-            changed(p);
+            p.control_changed();
         });
         return;
     case 'l':

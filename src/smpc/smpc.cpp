@@ -187,6 +187,7 @@ void SMPC::command(uint8_t code, uint16_t vsr) {
         m68k.i_rst();
         word::store(m68k.TTC, MC68K::TTC_FREE);
         word::fetch_or(m68k.VSR, run);
+        m68k.control_changed();  // a running loop takes the new budget at once
         break;
     case 0x07:
         vcf_change(VCF_SOUND_OFF, VCF_SOUND_ON);
