@@ -1,7 +1,7 @@
 // SH-2 branches and system control instructions. A delayed branch's handler only
-// works out its target into JAD (and PR, or the popped frame of RTE); the step then
-// runs the slot and jumps (SH::delay_slot). The transfers of the control and system
-// registers are the templates of sh_ops.h.
+// works out its target into JAD (and PR, or the popped frame of RTE); the decode table
+// runs it together with the slot and the jump (SH::delay_slot). The transfers of the
+// control and system registers are the templates of sh_ops.h.
 #include "sh2/sh_ops.h"
 
 namespace {

@@ -217,15 +217,14 @@ void SH::decode(uint16_t code) {
 
 void SH::exec(uint16_t code) {
     const SH_OP& op = sh_optab[code];
-    op.fn(*this, op);
-    if (op.delayed) delay_slot();
+    op.fn(*this, op);  // a delayed branch runs its slot itself
 }
 
-// The slot of the delayed branch at PC, whose target is in JAD. A branch in a slot
-// works out its own target and runs its own slot in turn: the loop below gives the
-// same result as nesting one call per branch (every slot runs, each branch's target
-// replaces the last, control goes to the innermost target), at any depth, without
-// growing the host stack. No request is accepted inside the chain: acceptance is
+// The slot of the delayed branch at PC, whose target is in JAD; the branch's handler
+// calls it. A branch in a slot works out its own target (its row's handler alone) and
+// has its own slot run by the next turn of the loop below: the same result as nesting
+// one call per branch (every slot runs, each branch's target replaces the last,
+// control goes to the innermost target), at any depth, without growing the host stack. No request is accepted inside the chain: acceptance is
 // looked at only at the start of a step, so the slot needs no flag of its own
 // (vsr::DELAY_SLOT is not raised here; an atomic update of VSR around every slot would cost
 // the interpreter a third of its speed, and only another thread could see it).
@@ -233,8 +232,11 @@ void SH::delay_slot() {
     for (uint32_t chain = 1;; ++chain) {
         PC += 2;
         const SH_OP& op = sh_optab[fetch(PC)];
-        op.fn(*this, op);
-        if (!op.delayed) break;
+        if (!op.delayed) {
+            op.fn(*this, op);
+            break;
+        }
+        sh_rows[op.row].fn(*this, op);
         // A run of branch codes through the whole address space would never end.
         if ((chain & 0xFFFF) == 0 && stop_requested(role())) break;
     }

@@ -15,7 +15,8 @@ using SH_FN = void (*)(SH&, const SH_OP&);
 struct SH_OP {
     SH_FN fn;
     uint8_t n, m;
-    uint8_t delayed;  // a delayed branch: fn only works out the target into JAD
+    uint8_t delayed;  // a delayed branch: fn works out the target into JAD and runs the
+                      // slot; the row's own handler (sh_rows[row].fn) the target alone
     uint8_t row;      // row of the encoding list
     int32_t imm;
 };
