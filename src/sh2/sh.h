@@ -13,6 +13,28 @@
 #include "host/threads.h"
 #include "sh2/sh_bits.h"
 
+// An atomic word alone on its 64-byte cache line: the fields before and after it are
+// on other lines, so another thread writing them never takes this line away from the
+// thread that writes the word, and the reverse.
+template <class T>
+struct alignas(64) OwnLine : std::atomic<T> {
+    using std::atomic<T>::atomic;
+    using std::atomic<T>::operator=;
+};
+static_assert(sizeof(OwnLine<int64_t>) == 64 && alignof(OwnLine<int64_t>) == 64);
+
+struct SH_OP;
+
+// The page of the code being run, kept by the free-running loop between its fetches:
+// its bus address and the host address of its first byte. NONE: no page yet (no 32-bit
+// address lies within it). The loop ends whenever the page table changes, and the
+// bytes are read at every fetch, so code that rewrites itself is run as written.
+struct SH_CODE_PAGE {
+    static constexpr uint64_t NONE = uint64_t(1) << 32;
+    uint64_t base = NONE;
+    const uint8_t* host = nullptr;
+};
+
 class SH {
 public:
     // ---- on-chip modules, first block -----------------------------------
@@ -42,7 +64,12 @@ public:
     // switch vsr::CPU_ACTIVE and vsr::DELAY_SLOT.
     std::atomic<uint16_t> VSR{0};
     uint32_t JAD = 0;  // target of the delayed branch whose slot is executing
-    std::atomic<uint32_t> ISR1{0}, ISR2{0}, ISR3{0};  // pending interrupt requests
+    // Pending interrupt requests. A source raises its bits with raise_isr1/2/3, so that
+    // the running loop looks at them before its next step; acceptance clears them.
+    std::atomic<uint32_t> ISR1{0}, ISR2{0}, ISR3{0};
+    void raise_isr1(uint32_t bits) { raise(ISR1, bits); }
+    void raise_isr2(uint32_t bits) { raise(ISR2, bits); }
+    void raise_isr3(uint32_t bits) { raise(ISR3, bits); }
     // Step budget (written by the monitor and the SMPC): each step lowers it and the
     // processor stops when it reaches 0; TTC_FREE is never lowered.
     std::atomic<uint32_t> TTC{0};
@@ -52,8 +79,9 @@ public:
     uint32_t DT[24] = {};
     uint8_t CN = 0;         // CPU number, 1 or 2
     int role() const { return CN == 1 ? ROLE_SH2A : ROLE_SH2B; }  // the thread that runs it
-    // Steps the run loop has started; written by this processor's thread only.
-    std::atomic<int64_t> cycle_time_count{0};
+    // Steps the run loop has started; written by this processor's thread only, at every
+    // step, and read by the time base, which writes the on-chip timer fields after it.
+    OwnLine<int64_t> cycle_time_count{0};
 
     // ---- on-chip modules, second block ----------------------------------
     // Refresh counter and timer: counted and flagged by the time base as well.
@@ -117,10 +145,22 @@ public:
     // ---- interpreter internals (public for the instruction handlers) ----------
     bool tracing() const { return VSR.load(std::memory_order_relaxed) & vsr::DEVICE_TRACE; }
     void delay_slot();  // runs the slot of the branch at PC (JAD already set)
+    void slot_chain(const SH_OP& slot);
     void exec(uint16_t code);
 
     // Bus access with the mapped-page fast path inline.
     uint16_t fetch(uint32_t a) { return rd16(a); }
+    // The code at PC, through `page` while both its bytes are in it; a new page is
+    // looked up when PC leaves it.
+    [[gnu::always_inline]] uint16_t fetch_in(SH_CODE_PAGE& page) {
+        uint64_t off = uint64_t(PC) - page.base;
+        if (off >= 0xFFFF) [[unlikely]] {
+            page = code_page(PC);
+            off = uint64_t(PC) - page.base;
+            if (off >= 0xFFFF) return fetch_outside(PC);  // a device, or the last byte of a page
+        }
+        return MEMORY::be16(page.host + off);
+    }
     uint8_t rd8(uint32_t a) {
         if (uint8_t* p = mem.page(a)) [[likely]]
             return p[a & 0xFFFF];
@@ -196,17 +236,32 @@ private:
     struct Look {  // 16 bytes: returned in registers
         Watched what = Watched::stepped;
         bool armed = false;       // the next steps need no watching but for these breakpoints
+        bool requests = false;    // and, while requests are pending, their test
         uint32_t fast = NO_FAST;  // under this switch word
         uint32_t bp0 = 0, bp1 = 0;
     };
     Look watched_step(uint16_t vsr, bool from_stop);
-    template <bool Armed> uint64_t free_steps(const Look& look, uint64_t max);
+    uint64_t free_run(Look& look, uint64_t max);
+    template <bool Armed, bool Requests> uint64_t free_steps(Look& look, uint64_t max);
     void traced_step(bool code, bool dump);
+    bool requests_pending() const {
+        return (ISR1.load(std::memory_order_relaxed) | ISR2.load(std::memory_order_relaxed) |
+                ISR3.load(std::memory_order_relaxed)) != 0;
+    }
     bool takes_request();
+    static SH_CODE_PAGE code_page(uint32_t pc);
+    uint16_t fetch_outside(uint32_t pc);
+    void raise(std::atomic<uint32_t>& word, uint32_t bits) {
+        word.fetch_or(bits);
+        attention.store(1, std::memory_order_release);
+    }
     void take_por();
     void reset_from(uint32_t vectors);
     void wait_for_start();
-    std::atomic<uint32_t> attention{0};  // set by control_changed, cleared by the loop
+    // Set by control_changed, by a raised request and by a change of the page table;
+    // cleared by the loop's watched step. A free-running step tests it and the switch
+    // word, and nothing else.
+    std::atomic<uint32_t> attention{0};
     std::atomic<bool> reset_pending{false};
     std::atomic<bool> loop_alive{false};
     std::mutex wait_lock;  // only for the stopped loop's wait

@@ -9,7 +9,8 @@
 SH sh2a, sh2b;
 
 namespace {
-// A stop request reaches a running or waiting processor through its control word.
+// A stop request or a change of the page table reaches a running or waiting processor
+// through its control word.
 void wake_master() { sh2a.control_changed(); }
 void wake_slave() { sh2b.control_changed(); }
 }  // namespace
@@ -67,6 +68,7 @@ void SH::init(int cpu_type) {
     attention.store(0);
     reset_pending.store(false);
     thread_set_waker(role(), cpu_type == 1 ? wake_master : wake_slave);
+    mem.watch_table(cpu_type == 1 ? wake_master : wake_slave);  // drops the running loop's code page
 
     i_por();
 }
@@ -102,18 +104,22 @@ void SH::control_changed() {
     wait_cv.notify_all();
 }
 
-// The free-running step costs one test: the switch word equals the one under which
-// the last watched step found nothing to watch (`fast`) and nobody has called
-// control_changed since. Set breakpoints add a compare of PC with each. Everything
-// else (a counted budget, the traces, a handed-over reset, the stop flag, the run
-// switch) is looked at by the watched step. The count is raised before the step,
-// once per step.
+// A free-running step tests two words: the switch word equals the one under which
+// the last watched step found nothing to watch (`fast`), and `attention` is clear
+// (nobody has called control_changed, raised a request or changed the page table
+// since). Set breakpoints add a compare of PC with each; pending requests that were
+// not accepted add the test of the request words, as long as any is pending.
+// Everything else (a counted budget, the traces, a handed-over reset, the stop flag,
+// the run switch) is looked at by the watched step. The count is raised before the
+// step, once per step.
 uint64_t SH::run(uint64_t max_steps) {
     uint64_t done = 0;
     Look look;
     while (done < max_steps) {
-        done += look.armed ? free_steps<true>(look, max_steps - done) : free_steps<false>(look, max_steps - done);
+        const bool requests = look.requests;
+        done += free_run(look, max_steps - done);
         if (done == max_steps) break;
+        if (requests && !look.requests) continue;  // every request taken: on without their test
         look = watched_step(VSR.load(std::memory_order_acquire), done == 0);
         if (look.what == Watched::stopped) break;
         ++done;
@@ -122,21 +128,47 @@ uint64_t SH::run(uint64_t max_steps) {
     return done;
 }
 
-// Steps while nothing needs watching, at most max; returns the steps made. Two
-// copies, so that the loop without breakpoints keeps only the switch word at hand.
-template <bool Armed>
-uint64_t SH::free_steps(const Look& look, uint64_t max) {
-    const uint32_t fast = look.fast, bp0 = look.bp0, bp1 = look.bp1;
-    int64_t count = cycle_time_count.load(std::memory_order_relaxed);
-    uint64_t n = 0;
-    while (n < max && VSR.load(std::memory_order_acquire) == fast &&
-           !attention.load(std::memory_order_relaxed) && !(Armed && (PC == bp0 || PC == bp1))) {
-        cycle_time_count.store(++count, std::memory_order_relaxed);
-        step();
-        ++n;
-    }
-    return n;
+uint64_t SH::free_run(Look& look, uint64_t max) {
+    if (look.armed) return look.requests ? free_steps<true, true>(look, max) : free_steps<true, false>(look, max);
+    return look.requests ? free_steps<false, true>(look, max) : free_steps<false, false>(look, max);
 }
+
+// Steps while nothing needs watching, at most max; returns the steps made. One copy
+// per kind, so that the common loop (no breakpoint, no request) keeps only the switch
+// word and its code page at hand. While requests are pending, each step is preceded
+// by their test, as in SH::step; once none is pending the loop returns with
+// look.requests clear.
+template <bool Armed, bool Requests>
+uint64_t SH::free_steps(Look& look, uint64_t max) {
+    const uint32_t fast = look.fast, bp0 = look.bp0, bp1 = look.bp1;
+    const uint64_t first = uint64_t(cycle_time_count.load(std::memory_order_relaxed));
+    const uint64_t last = first + max;
+    uint64_t count = first;
+    SH_CODE_PAGE page;
+    while (count != last && VSR.load(std::memory_order_acquire) == fast &&
+           !attention.load(std::memory_order_relaxed) && !(Armed && (PC == bp0 || PC == bp1))) {
+        if (Requests && !requests_pending()) {
+            look.requests = false;
+            break;
+        }
+        cycle_time_count.store(int64_t(++count), std::memory_order_relaxed);
+        const uint16_t code = fetch_in(page);
+        if (Requests && takes_request()) continue;
+        exec(code);
+    }
+    return count - first;
+}
+
+// The page of pc when its bytes are host memory: a mapped page, or the boot ROM, whose
+// bytes rd16 reads directly as well.
+SH_CODE_PAGE SH::code_page(uint32_t pc) {
+    if (const uint8_t* p = mem.page(pc)) return {pc & 0xFFFF0000u, p};
+    if (in_boot_rom(pc)) return {pc & 0xFFFF0000u, ipl.mem + (pc & 0x70000u)};
+    return {};
+}
+
+// Kept out of the loop: the rare fetch that no code page serves.
+[[gnu::noinline]] uint16_t SH::fetch_outside(uint32_t pc) { return fetch(pc); }
 
 // One step with everything rare looked at. from_stop: the first step of a run, which
 // does not break at its own address (else `g` could never leave a breakpoint). Gives
@@ -172,7 +204,7 @@ SH::Look SH::watched_step(uint16_t vsr, bool from_stop) {
         step();
     if (budget == TTC_FREE) {
         if (code || dump) return {Watched::stepped};
-        return {Watched::stepped, armed, vsr, b0, b1};
+        return {Watched::stepped, armed, requests_pending(), vsr, b0, b1};
     }
     // A budget written by another thread meanwhile (the monitor, the SMPC) replaces ours.
     uint32_t expected = budget;
@@ -203,8 +235,7 @@ void SH::traced_step(bool code, bool dump) {
 // Before each instruction that is not in a delay slot: a pending request is accepted
 // instead of it.
 inline bool SH::takes_request() {
-    if ((ISR1.load(std::memory_order_relaxed) | ISR2.load(std::memory_order_relaxed) |
-         ISR3.load(std::memory_order_relaxed)) != 0) [[unlikely]] {
+    if (requests_pending()) [[unlikely]] {
         return !(VSR.load(std::memory_order_relaxed) & vsr::DELAY_SLOT) && interrupt();
     }
     return false;
@@ -229,16 +260,26 @@ void SH::exec(uint16_t code) {
 // (vsr::DELAY_SLOT is not raised here; an atomic update of VSR around every slot would cost
 // the interpreter a third of its speed, and only another thread could see it).
 void SH::delay_slot() {
+    PC += 2;
+    const SH_OP& op = sh_optab[fetch(PC)];
+    if (op.delayed) [[unlikely]] return slot_chain(op);
+    op.fn(*this, op);
+    PC = JAD;
+}
+
+// The slot held a delayed branch (`op`, at PC).
+[[gnu::noinline]] void SH::slot_chain(const SH_OP& slot) {
+    const SH_OP* op = &slot;
     for (uint32_t chain = 1;; ++chain) {
-        PC += 2;
-        const SH_OP& op = sh_optab[fetch(PC)];
-        if (!op.delayed) {
-            op.fn(*this, op);
-            break;
-        }
-        sh_rows[op.row].fn(*this, op);
+        sh_rows[op->row].fn(*this, *op);
         // A run of branch codes through the whole address space would never end.
         if ((chain & 0xFFFF) == 0 && stop_requested(role())) break;
+        PC += 2;
+        op = &sh_optab[fetch(PC)];
+        if (!op->delayed) {
+            op->fn(*this, *op);
+            break;
+        }
     }
     PC = JAD;
 }
