@@ -5,6 +5,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <cstring>
 #include <mutex>
 
 #include "bus/ipl.h"
@@ -150,16 +151,19 @@ public:
 
     // Bus access with the mapped-page fast path inline.
     uint16_t fetch(uint32_t a) { return rd16(a); }
-    // The code at PC, through `page` while both its bytes are in it; a new page is
-    // looked up when PC leaves it.
-    [[gnu::always_inline]] uint16_t fetch_in(SH_CODE_PAGE& page) {
+    // The code at PC as the decode table's index (sh_ops.h: its bytes as they lie in
+    // host memory), through `page` while both bytes are in it; a new page is looked up
+    // when PC leaves it.
+    [[gnu::always_inline]] uint16_t fetch_index(SH_CODE_PAGE& page) {
         uint64_t off = uint64_t(PC) - page.base;
         if (off >= 0xFFFF) [[unlikely]] {
             page = code_page(PC);
             off = uint64_t(PC) - page.base;
             if (off >= 0xFFFF) return fetch_outside(PC);  // a device, or the last byte of a page
         }
-        return MEMORY::be16(page.host + off);
+        uint16_t raw;
+        std::memcpy(&raw, page.host + off, 2);
+        return raw;
     }
     uint8_t rd8(uint32_t a) {
         if (uint8_t* p = mem.page(a)) [[likely]]
@@ -253,15 +257,22 @@ private:
     uint16_t fetch_outside(uint32_t pc);
     void raise(std::atomic<uint32_t>& word, uint32_t bits) {
         word.fetch_or(bits);
+        attend();
+    }
+    void attend() {
         attention.store(1, std::memory_order_release);
+        free_until.store(0, std::memory_order_release);
     }
     void take_por();
     void reset_from(uint32_t vectors);
     void wait_for_start();
-    // Set by control_changed, by a raised request and by a change of the page table;
-    // cleared by the loop's watched step. A free-running step tests it and the switch
-    // word, and nothing else.
+    // Set by control_changed, by a raised request and by a change of the page table
+    // (attend); cleared by the loop's watched step.
     std::atomic<uint32_t> attention{0};
+    // The count at which the free-running loop stops: its bound while it runs, 0 from
+    // the moment attention is raised. A free-running step compares the count with it
+    // and the switch word with `fast`, and tests nothing else.
+    std::atomic<uint64_t> free_until{0};
     std::atomic<bool> reset_pending{false};
     std::atomic<bool> loop_alive{false};
     std::mutex wait_lock;  // only for the stopped loop's wait

@@ -99,15 +99,15 @@ void SH::wait_for_start() {
 }
 
 void SH::control_changed() {
-    attention.store(1, std::memory_order_release);
+    attend();
     { std::lock_guard<std::mutex> g(wait_lock); }  // a waiter is either waiting or sees the word
     wait_cv.notify_all();
 }
 
 // A free-running step tests two words: the switch word equals the one under which
-// the last watched step found nothing to watch (`fast`), and `attention` is clear
-// (nobody has called control_changed, raised a request or changed the page table
-// since). Set breakpoints add a compare of PC with each; pending requests that were
+// the last watched step found nothing to watch (`fast`), and the count is below
+// `free_until`, which is the run's bound until anyone raises attention (calls
+// control_changed, raises a request or changes the page table). Set breakpoints add a compare of PC with each; pending requests that were
 // not accepted add the test of the request words, as long as any is pending.
 // Everything else (a counted budget, the traces, a handed-over reset, the stop flag,
 // the run switch) is looked at by the watched step. The count is raised before the
@@ -140,21 +140,24 @@ uint64_t SH::free_run(Look& look, uint64_t max) {
 // look.requests clear.
 template <bool Armed, bool Requests>
 uint64_t SH::free_steps(Look& look, uint64_t max) {
-    const uint32_t fast = look.fast, bp0 = look.bp0, bp1 = look.bp1;
+    if (look.fast == NO_FAST) return 0;
+    const uint16_t fast = uint16_t(look.fast);
+    const uint32_t bp0 = look.bp0, bp1 = look.bp1;
     const uint64_t first = uint64_t(cycle_time_count.load(std::memory_order_relaxed));
-    const uint64_t last = first + max;
+    free_until.store(max < UINT64_MAX - first ? first + max : UINT64_MAX);
+    if (attention.load()) return 0;  // raised before the bound was stored: it would be lost
     uint64_t count = first;
     SH_CODE_PAGE page;
-    while (count != last && VSR.load(std::memory_order_acquire) == fast &&
-           !attention.load(std::memory_order_relaxed) && !(Armed && (PC == bp0 || PC == bp1))) {
+    while (count < free_until.load(std::memory_order_acquire) && VSR.load(std::memory_order_acquire) == fast &&
+           !(Armed && (PC == bp0 || PC == bp1))) {
         if (Requests && !requests_pending()) {
             look.requests = false;
             break;
         }
         cycle_time_count.store(int64_t(++count), std::memory_order_relaxed);
-        const uint16_t code = fetch_in(page);
+        const SH_OP& op = sh_optab[fetch_index(page)];
         if (Requests && takes_request()) continue;
-        exec(code);
+        op.fn(*this, op);
     }
     return count - first;
 }
@@ -168,7 +171,7 @@ SH_CODE_PAGE SH::code_page(uint32_t pc) {
 }
 
 // Kept out of the loop: the rare fetch that no code page serves.
-[[gnu::noinline]] uint16_t SH::fetch_outside(uint32_t pc) { return fetch(pc); }
+[[gnu::noinline]] uint16_t SH::fetch_outside(uint32_t pc) { return sh_table_index(fetch(pc)); }
 
 // One step with everything rare looked at. from_stop: the first step of a run, which
 // does not break at its own address (else `g` could never leave a breakpoint). Gives
@@ -223,7 +226,7 @@ void SH::traced_step(bool code, bool dump) {
     if (!takes_request()) {
         if (code) {
             disasm_at(PC, word);
-            if (sh_optab[word].delayed) disasm_at(PC + 2, fetch(PC + 2));
+            if (sh_op(word).delayed) disasm_at(PC + 2, fetch(PC + 2));
         }
         exec(word);
     }
@@ -247,27 +250,15 @@ void SH::decode(uint16_t code) {
 }
 
 void SH::exec(uint16_t code) {
-    const SH_OP& op = sh_optab[code];
+    const SH_OP& op = sh_op(code);
     op.fn(*this, op);  // a delayed branch runs its slot itself
 }
 
-// The slot of the delayed branch at PC, whose target is in JAD; the branch's handler
-// calls it. A branch in a slot works out its own target (its row's handler alone) and
-// has its own slot run by the next turn of the loop below: the same result as nesting
-// one call per branch (every slot runs, each branch's target replaces the last,
-// control goes to the innermost target), at any depth, without growing the host stack. No request is accepted inside the chain: acceptance is
-// looked at only at the start of a step, so the slot needs no flag of its own
-// (vsr::DELAY_SLOT is not raised here; an atomic update of VSR around every slot would cost
-// the interpreter a third of its speed, and only another thread could see it).
-void SH::delay_slot() {
-    PC += 2;
-    const SH_OP& op = sh_optab[fetch(PC)];
-    if (op.delayed) [[unlikely]] return slot_chain(op);
-    op.fn(*this, op);
-    PC = JAD;
-}
-
-// The slot held a delayed branch (`op`, at PC).
+// A delayed branch whose slot holds another (`slot`, at PC). A branch in a slot works
+// out its own target (its row's handler alone) and has its own slot run by the next
+// turn of the loop below: the same result as nesting one call per branch (every slot
+// runs, each branch's target replaces the last, control goes to the innermost target),
+// at any depth, without growing the host stack.
 [[gnu::noinline]] void SH::slot_chain(const SH_OP& slot) {
     const SH_OP* op = &slot;
     for (uint32_t chain = 1;; ++chain) {
@@ -275,7 +266,7 @@ void SH::delay_slot() {
         // A run of branch codes through the whole address space would never end.
         if ((chain & 0xFFFF) == 0 && stop_requested(role())) break;
         PC += 2;
-        op = &sh_optab[fetch(PC)];
+        op = &sh_op(fetch(PC));
         if (!op->delayed) {
             op->fn(*this, *op);
             break;

@@ -9,7 +9,7 @@ void SH::disasm(uint16_t code) { disasm_at(TUC, code); }
 void SH::disasm_at(uint32_t at, uint16_t code) {
     sh_build_optab();
     con.print("%08X %04X ", at, unsigned(code));
-    const SH_OP& op = sh_optab[code];
+    const SH_OP& op = sh_op(code);
     if (op.row == 0xFF) {
         con.print("???\n");
         return;

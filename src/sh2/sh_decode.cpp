@@ -211,7 +211,7 @@ int32_t immediate(SH_IMM kind, uint16_t code) {
 
 void build() {
     for (uint32_t c = 0; c < 0x10000; ++c) {
-        SH_OP& op = sh_optab[c];
+        SH_OP& op = sh_optab[sh_table_index(uint16_t(c))];
         op = SH_OP{op_illegal, uint8_t((c >> 8) & 15), uint8_t((c >> 4) & 15), 0, 0xFF, 0};
         for (unsigned r = 0; r < sh_row_count; ++r) {
             const SH_ROW& row = sh_rows[r];

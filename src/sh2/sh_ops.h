@@ -5,6 +5,7 @@
 // scaled as the handler wants it), whether it is a delayed branch, and the index of
 // its row in the encoding list, which the disassembler prints from.
 #pragma once
+#include <bit>
 #include <cstdint>
 
 #include "sh2/sh.h"
@@ -49,7 +50,28 @@ struct SH_ROW {
     const char* text;  // disassembly text (printf format)
 };
 
+// The decode table is indexed by a code word as its two bytes lie in host memory (the
+// console's order read as a host word), so that the run loop takes the word from its
+// code page as it is; sh_op gives the entry of a code word.
 extern SH_OP sh_optab[65536];
+constexpr uint16_t sh_table_index(uint16_t code) {
+    if constexpr (std::endian::native == std::endian::little) return uint16_t(code << 8 | code >> 8);
+    else return code;
+}
+inline const SH_OP& sh_op(uint16_t code) { return sh_optab[sh_table_index(code)]; }
+
+// The slot of the delayed branch at PC, whose target is in JAD; the branch's handler
+// runs it (sh_decode.cpp). No request is accepted inside the chain: acceptance is
+// looked at only at the start of a step, so the slot needs no flag of its own
+// (vsr::DELAY_SLOT is not raised here; an atomic update of VSR around every slot would
+// cost the interpreter a third of its speed, and only another thread could see it).
+inline void SH::delay_slot() {
+    PC += 2;
+    const SH_OP& op = sh_op(fetch(PC));
+    if (op.delayed) [[unlikely]] return slot_chain(op);
+    op.fn(*this, op);
+    PC = JAD;
+}
 extern const SH_ROW sh_rows[];
 extern const unsigned sh_row_count;
 void sh_build_optab();  // idempotent; the first SH::init calls it
