@@ -154,12 +154,12 @@ public:
     // The code at PC as the decode table's index (sh_ops.h: its bytes as they lie in
     // host memory), through `page` while both bytes are in it; a new page is looked up
     // when PC leaves it.
-    [[gnu::always_inline]] uint16_t fetch_index(SH_CODE_PAGE& page) {
+    [[gnu::always_inline]] size_t fetch_index(SH_CODE_PAGE& page) {
         uint64_t off = uint64_t(PC) - page.base;
         if (off >= 0xFFFF) [[unlikely]] {
-            page = code_page(PC);
+            page = code_page();
             off = uint64_t(PC) - page.base;
-            if (off >= 0xFFFF) return fetch_outside(PC);  // a device, or the last byte of a page
+            if (off >= 0xFFFF) return fetch_outside();  // a device, or the last byte of a page
         }
         uint16_t raw;
         std::memcpy(&raw, page.host + off, 2);
@@ -253,8 +253,8 @@ private:
                 ISR3.load(std::memory_order_relaxed)) != 0;
     }
     bool takes_request();
-    static SH_CODE_PAGE code_page(uint32_t pc);
-    uint16_t fetch_outside(uint32_t pc);
+    SH_CODE_PAGE code_page() const;
+    size_t fetch_outside();
     void raise(std::atomic<uint32_t>& word, uint32_t bits) {
         word.fetch_or(bits);
         attend();

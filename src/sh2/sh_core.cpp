@@ -148,30 +148,33 @@ uint64_t SH::free_steps(Look& look, uint64_t max) {
     if (attention.load()) return 0;  // raised before the bound was stored: it would be lost
     uint64_t count = first;
     SH_CODE_PAGE page;
-    while (count < free_until.load(std::memory_order_acquire) && VSR.load(std::memory_order_acquire) == fast &&
-           !(Armed && (PC == bp0 || PC == bp1))) {
+    for (;;) {
+        if (count >= free_until.load(std::memory_order_acquire)) break;
+        if (VSR.load(std::memory_order_acquire) != fast) break;
+        if (Armed && (PC == bp0 || PC == bp1)) break;
         if (Requests && !requests_pending()) {
             look.requests = false;
             break;
         }
         cycle_time_count.store(int64_t(++count), std::memory_order_relaxed);
-        const SH_OP& op = sh_optab[fetch_index(page)];
+        const SH_OP* op = sh_optab + fetch_index(page);
         if (Requests && takes_request()) continue;
-        op.fn(*this, op);
+        op->fn(*this, *op);
     }
     return count - first;
 }
 
-// The page of pc when its bytes are host memory: a mapped page, or the boot ROM, whose
+// The page of PC when its bytes are host memory: a mapped page, or the boot ROM, whose
 // bytes rd16 reads directly as well.
-SH_CODE_PAGE SH::code_page(uint32_t pc) {
+SH_CODE_PAGE SH::code_page() const {
+    const uint32_t pc = PC;
     if (const uint8_t* p = mem.page(pc)) return {pc & 0xFFFF0000u, p};
     if (in_boot_rom(pc)) return {pc & 0xFFFF0000u, ipl.mem + (pc & 0x70000u)};
     return {};
 }
 
 // Kept out of the loop: the rare fetch that no code page serves.
-[[gnu::noinline]] uint16_t SH::fetch_outside(uint32_t pc) { return sh_table_index(fetch(pc)); }
+[[gnu::noinline]] size_t SH::fetch_outside() { return sh_table_index(fetch(PC)); }
 
 // One step with everything rare looked at. from_stop: the first step of a run, which
 // does not break at its own address (else `g` could never leave a breakpoint). Gives
