@@ -212,7 +212,59 @@ public:
         mem.write4ba(CN, a, v);
     }
 
+    // The access that ends an instruction: PC moves on to the next after it. Its rare
+    // path (a device, a page end, the boot ROM) is a call in tail position, so that an
+    // instruction's common path saves no register. T is the width; for a load, a signed
+    // T sign-extends the value into dst.
+    template <class T>
+    void load_next(uint32_t a, uint32_t& dst) {
+        const uint8_t* p = mem.page(a);
+        if (p && (a & 0xFFFF) <= 0x10000 - sizeof(T)) [[likely]] {
+            dst = uint32_t(T(host_read<sizeof(T)>(p + (a & 0xFFFF))));
+            PC += 2;
+            return;
+        }
+        load_next_outside<T>(a, dst);
+    }
+    template <class T>
+    void store_next(uint32_t a, T v) {
+        uint8_t* p = mem.page(a);
+        if (p && (a & 0xFFFF) <= 0x10000 - sizeof(T)) [[likely]] {
+            host_write<sizeof(T)>(p + (a & 0xFFFF), v);
+            PC += 2;
+            return;
+        }
+        store_next_outside<T>(a, v);
+    }
+
 private:
+    template <size_t W>
+    static uint32_t host_read(const uint8_t* p) {
+        if constexpr (W == 1) return *p;
+        else if constexpr (W == 2) return MEMORY::be16(p);
+        else return MEMORY::be32(p);
+    }
+    template <size_t W>
+    static void host_write(uint8_t* p, uint32_t v) {
+        if constexpr (W == 1) *p = uint8_t(v);
+        else if constexpr (W == 2) MEMORY::put16(p, uint16_t(v));
+        else MEMORY::put32(p, v);
+    }
+    template <class T>
+    [[gnu::noinline]] void load_next_outside(uint32_t a, uint32_t& dst) {
+        if constexpr (sizeof(T) == 1) dst = uint32_t(T(rd8(a)));
+        else if constexpr (sizeof(T) == 2) dst = uint32_t(T(rd16(a)));
+        else dst = rd32(a);
+        PC += 2;
+    }
+    template <class T>
+    [[gnu::noinline]] void store_next_outside(uint32_t a, T v) {
+        if constexpr (sizeof(T) == 1) wr8(a, v);
+        else if constexpr (sizeof(T) == 2) wr16(a, v);
+        else wr32(a, v);
+        PC += 2;
+    }
+
     // On-chip modules: each decodes its own addresses for one access of width w
     // (1, 2 or 4 bytes); d is the data of a write or receives the value of a read.
     // False: the module does not decode this address and width.

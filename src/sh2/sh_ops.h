@@ -110,9 +110,9 @@ SH_HANDLER(op_ld) {
 template <uint32_t SH::*Reg>
 SH_HANDLER(op_ld_pop) {
     uint32_t& n = Rn(sh, op);
-    sh.*Reg = sh.rd32(n);
+    const uint32_t a = n;
     n += 4;
-    next(sh);
+    sh.load_next<uint32_t>(a, sh.*Reg);
 }
 template <uint32_t SH::*Reg>
 SH_HANDLER(op_st) {
@@ -123,8 +123,7 @@ template <uint32_t SH::*Reg>
 SH_HANDLER(op_st_push) {
     uint32_t& n = Rn(sh, op);
     n -= 4;
-    sh.wr32(n, sh.*Reg);
-    next(sh);
+    sh.store_next<uint32_t>(n, sh.*Reg);
 }
 // The decode table's names for them.
 constexpr SH_FN op_ldcgbr = op_ld<&SH::GBR>, op_ldcvbr = op_ld<&SH::VBR>, op_ldsmach = op_ld<&SH::MACH>,
