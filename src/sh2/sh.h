@@ -147,6 +147,7 @@ public:
     bool tracing() const { return VSR.load(std::memory_order_relaxed) & vsr::DEVICE_TRACE; }
     void delay_slot();  // runs the slot of the branch at PC (JAD already set)
     void slot_chain(const SH_OP& slot);
+    bool in_slot_chain = false;  // slot_chain runs: a branch's handler leaves its slot to it
     void exec(uint16_t code);
 
     // Bus access with the mapped-page fast path inline.
@@ -298,6 +299,8 @@ private:
     };
     Look watched_step(uint16_t vsr, bool from_stop);
     uint64_t free_run(Look& look, uint64_t max);
+    static constexpr uint64_t NOT_FREE = UINT64_MAX;
+    uint64_t free_begin(uint64_t max);
     template <bool Armed, bool Requests> uint64_t free_steps(Look& look, uint64_t max);
     void traced_step(bool code, bool dump);
     bool requests_pending() const {

@@ -1,7 +1,7 @@
-// SH-2 branches and system control instructions. A delayed branch's handler only
-// works out its target into JAD (and PR, or the popped frame of RTE); the decode table
-// runs it together with the slot and the jump (SH::delay_slot). The transfers of the
-// control and system registers are the templates of sh_ops.h.
+// SH-2 branches and system control instructions. A delayed branch's handler works out
+// its target into JAD (and PR, or the popped frame of RTE), then runs the slot and
+// jumps (SH::delay_slot). The transfers of the control and system registers are the
+// templates of sh_ops.h.
 #include "sh2/sh_ops.h"
 
 namespace {
@@ -11,19 +11,25 @@ inline bool t_set(const SH& sh) { return sh.SR & sh_sr::T; }
 // ---- branches -------------------------------------------------------------------
 SH_HANDLER(op_bt) { sh.PC += t_set(sh) ? uint32_t(op.imm) : 2u; }                     // BT
 SH_HANDLER(op_bf) { sh.PC += t_set(sh) ? 2u : uint32_t(op.imm); }                     // BF
-SH_HANDLER(op_bts) { sh.JAD = sh.PC + (t_set(sh) ? uint32_t(op.imm) : 4u); }          // BT/S
-SH_HANDLER(op_bfs) { sh.JAD = sh.PC + (t_set(sh) ? 4u : uint32_t(op.imm)); }          // BF/S
-SH_HANDLER(op_bra) { sh.JAD = sh.PC + uint32_t(op.imm); }                             // BRA
-SH_HANDLER(op_bsr) { sh.PR = sh.PC + 4; sh.JAD = sh.PC + uint32_t(op.imm); }          // BSR
-SH_HANDLER(op_braf) { sh.JAD = sh.PC + 4 + Rn(sh, op); }                              // BRAF Rn
-SH_HANDLER(op_bsrf) { uint32_t t = sh.PC + 4 + Rn(sh, op); sh.PR = sh.PC + 4; sh.JAD = t; }   // BSRF Rn
-SH_HANDLER(op_jmp) { sh.JAD = Rn(sh, op); }                                           // JMP @Rn
-SH_HANDLER(op_jsr) { uint32_t t = Rn(sh, op); sh.PR = sh.PC + 4; sh.JAD = t; }        // JSR @Rn
-SH_HANDLER(op_rts) { sh.JAD = sh.PR; }                                                // RTS
-SH_HANDLER(op_rte) {                                                                  // RTE
+SH_HANDLER(op_bts) { sh.JAD = sh.PC + (t_set(sh) ? uint32_t(op.imm) : 4u); sh.delay_slot(); }   // BT/S
+SH_HANDLER(op_bfs) { sh.JAD = sh.PC + (t_set(sh) ? 4u : uint32_t(op.imm)); sh.delay_slot(); }   // BF/S
+SH_HANDLER(op_bra) { sh.JAD = sh.PC + uint32_t(op.imm); sh.delay_slot(); }                      // BRA
+SH_HANDLER(op_bsr) { sh.PR = sh.PC + 4; sh.JAD = sh.PC + uint32_t(op.imm); sh.delay_slot(); }   // BSR
+SH_HANDLER(op_braf) { sh.JAD = sh.PC + 4 + Rn(sh, op); sh.delay_slot(); }                       // BRAF Rn
+SH_HANDLER(op_bsrf) {                                                                           // BSRF Rn
+    uint32_t t = sh.PC + 4 + Rn(sh, op);
+    sh.PR = sh.PC + 4;
+    sh.JAD = t;
+    sh.delay_slot();
+}
+SH_HANDLER(op_jmp) { sh.JAD = Rn(sh, op); sh.delay_slot(); }                                    // JMP @Rn
+SH_HANDLER(op_jsr) { uint32_t t = Rn(sh, op); sh.PR = sh.PC + 4; sh.JAD = t; sh.delay_slot(); } // JSR @Rn
+SH_HANDLER(op_rts) { sh.JAD = sh.PR; sh.delay_slot(); }                                         // RTS
+SH_HANDLER(op_rte) {                                                                            // RTE
     sh.JAD = sh.rd32(sh.R[15]);
     sh.SR = sh.rd32(sh.R[15] + 4) & sh_sr::WRITABLE;
     sh.R[15] += 8;
+    sh.delay_slot();
 }
 
 // ---- system control -------------------------------------------------------------

@@ -65,6 +65,7 @@ void SH::init(int cpu_type) {
     FRT_FRC = FRT_FICR = FRT_OCRA = FRT_OCRB = 0;
     TLI = 0;
     dma_running = false;
+    in_slot_chain = false;
     attention.store(0);
     reset_pending.store(false);
     thread_set_waker(role(), cpu_type == 1 ? wake_master : wake_slave);
@@ -143,9 +144,8 @@ uint64_t SH::free_steps(Look& look, uint64_t max) {
     if (look.fast == NO_FAST) return 0;
     const uint16_t fast = uint16_t(look.fast);
     const uint32_t bp0 = look.bp0, bp1 = look.bp1;
-    const uint64_t first = uint64_t(cycle_time_count.load(std::memory_order_relaxed));
-    free_until.store(max < UINT64_MAX - first ? first + max : UINT64_MAX);
-    if (attention.load()) return 0;  // raised before the bound was stored: it would be lost
+    const uint64_t first = free_begin(max);
+    if (first == NOT_FREE) return 0;
     uint64_t count = first;
     SH_CODE_PAGE page;
     for (;;) {
@@ -162,6 +162,14 @@ uint64_t SH::free_steps(Look& look, uint64_t max) {
         op->fn(*this, *op);
     }
     return count - first;
+}
+
+// Stores the free-running loop's bound and gives the count it starts from, or NOT_FREE
+// when attention was raised before the bound was stored (it would be lost).
+[[gnu::noinline]] uint64_t SH::free_begin(uint64_t max) {
+    const uint64_t first = uint64_t(cycle_time_count.load(std::memory_order_relaxed));
+    free_until.store(max < UINT64_MAX - first ? first + max : UINT64_MAX);
+    return attention.load() ? NOT_FREE : first;
 }
 
 // The page of PC when its bytes are host memory: a mapped page, or the boot ROM, whose
@@ -258,14 +266,15 @@ void SH::exec(uint16_t code) {
 }
 
 // A delayed branch whose slot holds another (`slot`, at PC). A branch in a slot works
-// out its own target (its row's handler alone) and has its own slot run by the next
-// turn of the loop below: the same result as nesting one call per branch (every slot
-// runs, each branch's target replaces the last, control goes to the innermost target),
-// at any depth, without growing the host stack.
+// out its own target and has its own slot run by the next turn of the loop below: the
+// same result as nesting one call per branch (every slot runs, each branch's target
+// replaces the last, control goes to the innermost target), at any depth, without
+// growing the host stack.
 [[gnu::noinline]] void SH::slot_chain(const SH_OP& slot) {
+    in_slot_chain = true;
     const SH_OP* op = &slot;
     for (uint32_t chain = 1;; ++chain) {
-        sh_rows[op->row].fn(*this, *op);
+        op->fn(*this, *op);  // its target alone: delay_slot returns at once
         // A run of branch codes through the whole address space would never end.
         if ((chain & 0xFFFF) == 0 && stop_requested(role())) break;
         PC += 2;
@@ -275,6 +284,7 @@ void SH::exec(uint16_t code) {
             break;
         }
     }
+    in_slot_chain = false;
     PC = JAD;
 }
 

@@ -2,16 +2,14 @@
 // delayed-branch flag, immediate form, and the disassembly text. The first matching
 // row decides; a code no row matches is illegal. The decode table built from this
 // list serves the interpreter and the disassembler alike.
-#include <array>
 #include <iterator>
 #include <mutex>
-#include <utility>
 
 #include "sh2/sh_ops.h"
 
 SH_OP sh_optab[65536];
 
-constexpr SH_ROW sh_rows[] = {
+const SH_ROW sh_rows[] = {
     // group 0
     {0xF0FF, 0x0002, op_stcsr, 0, I_NONE, A_N, "STC SR,R%d\n"},
     {0xF0FF, 0x0012, op_stcgbr, 0, I_NONE, A_N, "STC GBR,R%d\n"},
@@ -174,25 +172,6 @@ const unsigned sh_row_count = std::size(sh_rows);
 
 namespace {
 
-// A delayed branch as the table runs it: the row's handler works out the target, then
-// the branch runs its slot (SH::delay_slot), so the run loop has nothing to look at
-// after a handler returns. Inside a slot the row's handler runs alone.
-template <unsigned Row>
-SH_HANDLER(with_slot) {
-    sh_rows[Row].fn(sh, op);
-    sh.delay_slot();
-}
-template <unsigned Row>
-constexpr SH_FN table_handler() {
-    if constexpr (sh_rows[Row].delayed) return with_slot<Row>;
-    else return sh_rows[Row].fn;
-}
-template <size_t... Row>
-constexpr std::array<SH_FN, sizeof...(Row)> table_handlers(std::index_sequence<Row...>) {
-    return {table_handler<Row>()...};
-}
-constexpr std::array<SH_FN, std::size(sh_rows)> kTableHandler = table_handlers(std::make_index_sequence<std::size(sh_rows)>());
-
 int32_t immediate(SH_IMM kind, uint16_t code) {
     switch (kind) {
     case I_NONE: return 0;
@@ -216,7 +195,7 @@ void build() {
         for (unsigned r = 0; r < sh_row_count; ++r) {
             const SH_ROW& row = sh_rows[r];
             if ((c & row.mask) != row.match) continue;
-            op.fn = kTableHandler[r];
+            op.fn = row.fn;
             op.delayed = row.delayed;
             op.row = uint8_t(r);
             op.imm = immediate(row.imm, uint16_t(c));

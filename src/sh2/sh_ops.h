@@ -16,8 +16,8 @@ using SH_FN = void (*)(SH&, const SH_OP&);
 struct SH_OP {
     SH_FN fn;
     uint8_t n, m;
-    uint8_t delayed;  // a delayed branch: fn works out the target into JAD and runs the
-                      // slot; the row's own handler (sh_rows[row].fn) the target alone
+    uint8_t delayed;  // a delayed branch: fn works out the target into JAD, then runs
+                      // the slot and jumps (SH::delay_slot)
     uint8_t row;      // row of the encoding list
     int32_t imm;
 };
@@ -61,11 +61,13 @@ constexpr uint16_t sh_table_index(uint16_t code) {
 inline const SH_OP& sh_op(uint16_t code) { return sh_optab[sh_table_index(code)]; }
 
 // The slot of the delayed branch at PC, whose target is in JAD; the branch's handler
-// runs it (sh_decode.cpp). No request is accepted inside the chain: acceptance is
+// calls it last. A branch in a slot only works out its target here: the loop of
+// slot_chain runs its slot. No request is accepted inside the chain: acceptance is
 // looked at only at the start of a step, so the slot needs no flag of its own
 // (vsr::DELAY_SLOT is not raised here; an atomic update of VSR around every slot would
 // cost the interpreter a third of its speed, and only another thread could see it).
 inline void SH::delay_slot() {
+    if (in_slot_chain) [[unlikely]] return;
     PC += 2;
     const SH_OP& op = sh_op(fetch(PC));
     if (op.delayed) [[unlikely]] return slot_chain(op);
