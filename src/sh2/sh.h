@@ -24,8 +24,6 @@ struct alignas(64) OwnLine : std::atomic<T> {
 };
 static_assert(sizeof(OwnLine<int64_t>) == 64 && alignof(OwnLine<int64_t>) == 64);
 
-struct SH_OP;
-
 // The page of the code being run, kept by the free-running loop between its fetches:
 // its bus address and the host address of its first byte. NONE: no page yet (no 32-bit
 // address lies within it). The loop ends whenever the page table changes, and the
@@ -146,7 +144,7 @@ public:
     // ---- interpreter internals (public for the instruction handlers) ----------
     bool tracing() const { return VSR.load(std::memory_order_relaxed) & vsr::DEVICE_TRACE; }
     void delay_slot();  // runs the slot of the branch at PC (JAD already set)
-    void slot_chain(const SH_OP& slot);
+    void slot_chain(uint32_t slot_index);
     bool in_slot_chain = false;  // slot_chain runs: a branch's handler leaves its slot to it
     void exec(uint16_t code);
 

@@ -6,15 +6,19 @@
 
 namespace {
 inline bool t_set(const SH& sh) { return sh.SR & sh_sr::T; }
+// Branch displacements from the address of the branch: the signed byte or 12-bit
+// field in words, past the branch and its slot.
+inline uint32_t b8(SH_CODE op) { return op.s8() * 2 + 4; }
+inline uint32_t b12(SH_CODE op) { return op.s12() * 2 + 4; }
 }  // namespace
 
 // ---- branches -------------------------------------------------------------------
-SH_HANDLER(op_bt) { sh.PC += t_set(sh) ? uint32_t(op.imm) : 2u; }                     // BT
-SH_HANDLER(op_bf) { sh.PC += t_set(sh) ? 2u : uint32_t(op.imm); }                     // BF
-SH_HANDLER(op_bts) { sh.JAD = sh.PC + (t_set(sh) ? uint32_t(op.imm) : 4u); sh.delay_slot(); }   // BT/S
-SH_HANDLER(op_bfs) { sh.JAD = sh.PC + (t_set(sh) ? 4u : uint32_t(op.imm)); sh.delay_slot(); }   // BF/S
-SH_HANDLER(op_bra) { sh.JAD = sh.PC + uint32_t(op.imm); sh.delay_slot(); }                      // BRA
-SH_HANDLER(op_bsr) { sh.PR = sh.PC + 4; sh.JAD = sh.PC + uint32_t(op.imm); sh.delay_slot(); }   // BSR
+SH_HANDLER(op_bt) { sh.PC += t_set(sh) ? b8(op) : 2u; }                     // BT
+SH_HANDLER(op_bf) { sh.PC += t_set(sh) ? 2u : b8(op); }                     // BF
+SH_HANDLER(op_bts) { sh.JAD = sh.PC + (t_set(sh) ? b8(op) : 4u); sh.delay_slot(); }   // BT/S
+SH_HANDLER(op_bfs) { sh.JAD = sh.PC + (t_set(sh) ? 4u : b8(op)); sh.delay_slot(); }   // BF/S
+SH_HANDLER(op_bra) { sh.JAD = sh.PC + b12(op); sh.delay_slot(); }                      // BRA
+SH_HANDLER(op_bsr) { sh.PR = sh.PC + 4; sh.JAD = sh.PC + b12(op); sh.delay_slot(); }   // BSR
 SH_HANDLER(op_braf) { sh.JAD = sh.PC + 4 + Rn(sh, op); sh.delay_slot(); }                       // BRAF Rn
 SH_HANDLER(op_bsrf) {                                                                           // BSRF Rn
     uint32_t t = sh.PC + 4 + Rn(sh, op);
@@ -44,7 +48,7 @@ SH_HANDLER(op_trapa) {                                                          
     sh.wr32(sp - 4, sh.SR);
     sh.wr32(sp - 8, sh.PC + 2);
     sh.R[15] = sp - 8;
-    sh.PC = sh.rd32(sh.VBR + uint32_t(op.imm));
+    sh.PC = sh.rd32(sh.VBR + op.u8() * 4);
 }
 
 // LDC Rn,SR and LDC.L @Rn+,SR keep only the bits a program can change.

@@ -157,9 +157,9 @@ uint64_t SH::free_steps(Look& look, uint64_t max) {
             break;
         }
         cycle_time_count.store(int64_t(++count), std::memory_order_relaxed);
-        const SH_OP* op = sh_optab + fetch_index(page);
+        const size_t index = fetch_index(page);
         if (Requests && takes_request()) continue;
-        op->fn(*this, *op);
+        sh_run(*this, index);
     }
     return count - first;
 }
@@ -261,8 +261,7 @@ void SH::decode(uint16_t code) {
 }
 
 void SH::exec(uint16_t code) {
-    const SH_OP& op = sh_op(code);
-    op.fn(*this, op);  // a delayed branch runs its slot itself
+    sh_run(*this, sh_table_index(code));  // a delayed branch runs its slot itself
 }
 
 // A delayed branch whose slot holds another (`slot`, at PC). A branch in a slot works
@@ -270,17 +269,17 @@ void SH::exec(uint16_t code) {
 // same result as nesting one call per branch (every slot runs, each branch's target
 // replaces the last, control goes to the innermost target), at any depth, without
 // growing the host stack.
-[[gnu::noinline]] void SH::slot_chain(const SH_OP& slot) {
+[[gnu::noinline]] void SH::slot_chain(uint32_t slot_index) {
     in_slot_chain = true;
-    const SH_OP* op = &slot;
+    uint32_t index = slot_index;
     for (uint32_t chain = 1;; ++chain) {
-        op->fn(*this, *op);  // its target alone: delay_slot returns at once
+        sh_run(*this, index);  // its target alone: delay_slot returns at once
         // A run of branch codes through the whole address space would never end.
         if ((chain & 0xFFFF) == 0 && stop_requested(role())) break;
         PC += 2;
-        op = &sh_op(fetch(PC));
-        if (!op->delayed) {
-            op->fn(*this, *op);
+        index = sh_table_index(fetch(PC));
+        if (!sh_optab[index].delayed) {
+            sh_run(*this, index);
             break;
         }
     }

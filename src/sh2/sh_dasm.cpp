@@ -15,7 +15,7 @@ void SH::disasm_at(uint32_t at, uint16_t code) {
         return;
     }
     const SH_ROW& row = sh_rows[op.row];
-    const int n = op.n, m = op.m;
+    const int n = (code >> 8) & 15, m = (code >> 4) & 15;
     const unsigned d4 = code & 0xF, d8 = code & 0xFF;
     switch (row.args) {
     case A_NONE: con.print("%s", row.text); break;
