@@ -24,10 +24,11 @@ struct alignas(64) OwnLine : std::atomic<T> {
 };
 static_assert(sizeof(OwnLine<int64_t>) == 64 && alignof(OwnLine<int64_t>) == 64);
 
-// The page of the code being run, kept by the free-running loop between its fetches:
-// its bus address and the host address of its first byte. NONE: no page yet (no 32-bit
-// address lies within it). The loop ends whenever the page table changes, and the
-// bytes are read at every fetch, so code that rewrites itself is run as written.
+// The page of the code being run, kept while the free-running loop runs (between its
+// fetches and those of the delay slots): its bus address and the host address of its
+// first byte. NONE: no page (no 32-bit address lies within it). The loop ends whenever
+// the page table changes and drops the page when it ends; the bytes are read at every
+// fetch, so code that rewrites itself is run as written.
 struct SH_CODE_PAGE {
     static constexpr uint64_t NONE = uint64_t(1) << 32;
     uint64_t base = NONE;
@@ -151,18 +152,22 @@ public:
     // Bus access with the mapped-page fast path inline.
     uint16_t fetch(uint32_t a) { return rd16(a); }
     // The code at PC as the decode table's index (sh_ops.h: its bytes as they lie in
-    // host memory), through `page` while both bytes are in it; a new page is looked up
-    // when PC leaves it.
-    [[gnu::always_inline]] size_t fetch_index(SH_CODE_PAGE& page) {
-        uint64_t off = uint64_t(PC) - page.base;
+    // host memory), through the kept code page while both bytes are in it. The run
+    // loop's fetch looks the page up when PC leaves it; a slot's fetch goes through the
+    // bus then.
+    [[gnu::always_inline]] size_t fetch_index() {
+        uint64_t off = uint64_t(PC) - code.base;
         if (off >= 0xFFFF) [[unlikely]] {
-            page = code_page();
-            off = uint64_t(PC) - page.base;
+            code = code_page();
+            off = uint64_t(PC) - code.base;
             if (off >= 0xFFFF) return fetch_outside();  // a device, or the last byte of a page
         }
-        uint16_t raw;
-        std::memcpy(&raw, page.host + off, 2);
-        return raw;
+        return code_at(off);
+    }
+    [[gnu::always_inline]] size_t slot_index() {
+        const uint64_t off = uint64_t(PC) - code.base;
+        if (off < 0xFFFF) [[likely]] return code_at(off);
+        return fetch_outside();
     }
     uint8_t rd8(uint32_t a) {
         if (uint8_t* p = mem.page(a)) [[likely]]
@@ -308,6 +313,12 @@ private:
     bool takes_request();
     SH_CODE_PAGE code_page() const;
     size_t fetch_outside();
+    SH_CODE_PAGE code;  // the page kept by the run loop
+    size_t code_at(uint64_t off) const {
+        uint16_t raw;
+        std::memcpy(&raw, code.host + off, 2);
+        return raw;
+    }
     void raise(std::atomic<uint32_t>& word, uint32_t bits) {
         word.fetch_or(bits);
         attend();

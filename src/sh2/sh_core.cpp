@@ -66,6 +66,7 @@ void SH::init(int cpu_type) {
     TLI = 0;
     dma_running = false;
     in_slot_chain = false;
+    code = {};
     attention.store(0);
     reset_pending.store(false);
     thread_set_waker(role(), cpu_type == 1 ? wake_master : wake_slave);
@@ -147,7 +148,6 @@ uint64_t SH::free_steps(Look& look, uint64_t max) {
     const uint64_t first = free_begin(max);
     if (first == NOT_FREE) return 0;
     uint64_t count = first;
-    SH_CODE_PAGE page;
     for (;;) {
         if (count >= free_until.load(std::memory_order_acquire)) break;
         if (VSR.load(std::memory_order_acquire) != fast) break;
@@ -157,10 +157,11 @@ uint64_t SH::free_steps(Look& look, uint64_t max) {
             break;
         }
         cycle_time_count.store(int64_t(++count), std::memory_order_relaxed);
-        const size_t index = fetch_index(page);
+        const size_t index = fetch_index();
         if (Requests && takes_request()) continue;
         sh_run(*this, index);
     }
+    code = {};  // the page table may change once the loop has ended
     return count - first;
 }
 

@@ -81,8 +81,8 @@ inline void sh_run(SH& sh, size_t index) { sh_handlers[index](sh, SH_CODE{uint32
 inline void SH::delay_slot() {
     if (in_slot_chain) [[unlikely]] return;
     PC += 2;
-    const uint32_t index = sh_table_index(fetch(PC));
-    if (sh_optab[index].delayed) [[unlikely]] return slot_chain(index);
+    const size_t index = slot_index();
+    if (sh_optab[index].delayed) [[unlikely]] return slot_chain(uint32_t(index));
     sh_run(*this, index);
     PC = JAD;
 }
