@@ -155,14 +155,17 @@ public:
     // host memory), through the kept code page while both bytes are in it. The run
     // loop's fetch looks the page up when PC leaves it; a slot's fetch goes through the
     // bus then.
-    [[gnu::always_inline]] size_t fetch_index() {
-        uint64_t off = uint64_t(PC) - code.base;
+    // `page` is the loop's own copy of `code`, which it keeps in registers.
+    [[gnu::always_inline]] size_t fetch_index(SH_CODE_PAGE& page) {
+        uint64_t off = uint64_t(PC) - page.base;
         if (off >= 0xFFFF) [[unlikely]] {
-            code = code_page();
-            off = uint64_t(PC) - code.base;
+            page = code = code_page();
+            off = uint64_t(PC) - page.base;
             if (off >= 0xFFFF) return fetch_outside();  // a device, or the last byte of a page
         }
-        return code_at(off);
+        uint16_t raw;
+        std::memcpy(&raw, page.host + off, 2);
+        return raw;
     }
     [[gnu::always_inline]] size_t slot_index() {
         const uint64_t off = uint64_t(PC) - code.base;

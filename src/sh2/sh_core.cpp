@@ -148,6 +148,7 @@ uint64_t SH::free_steps(Look& look, uint64_t max) {
     const uint64_t first = free_begin(max);
     if (first == NOT_FREE) return 0;
     uint64_t count = first;
+    SH_CODE_PAGE page;  // as `code`
     for (;;) {
         if (count >= free_until.load(std::memory_order_acquire)) break;
         if (VSR.load(std::memory_order_acquire) != fast) break;
@@ -157,7 +158,7 @@ uint64_t SH::free_steps(Look& look, uint64_t max) {
             break;
         }
         cycle_time_count.store(int64_t(++count), std::memory_order_relaxed);
-        const size_t index = fetch_index();
+        const size_t index = fetch_index(page);
         if (Requests && takes_request()) continue;
         sh_run(*this, index);
     }
