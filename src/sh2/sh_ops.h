@@ -99,7 +99,7 @@ inline uint32_t& Rm(SH& sh, SH_CODE op) { return sh.R[op.m()]; }
 // The step past an instruction that does not branch.
 inline void next(SH& sh) { sh.PC += 2; }
 
-inline void sh_set_t(SH& s, bool t) { s.SR = (s.SR & ~sh_sr::T) | uint32_t(t); }
+inline void sh_set_t(SH& s, bool t) { s.SR = (s.SR & ~sh_sr::T) + uint32_t(t); }
 inline uint32_t sh_t(const SH& s) { return s.SR & sh_sr::T; }
 
 #define SH_HANDLER(name) void name(SH& sh, [[maybe_unused]] SH_CODE op)
