@@ -146,7 +146,6 @@ public:
     bool tracing() const { return VSR.load(std::memory_order_relaxed) & vsr::DEVICE_TRACE; }
     void delay_slot();  // runs the slot of the branch at PC (JAD already set)
     void slot_chain(uint32_t slot_index);
-    bool in_slot_chain = false;  // slot_chain runs: a branch's handler leaves its slot to it
     void exec(uint16_t code);
 
     // Bus access with the mapped-page fast path inline.

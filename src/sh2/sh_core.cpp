@@ -65,7 +65,6 @@ void SH::init(int cpu_type) {
     FRT_FRC = FRT_FICR = FRT_OCRA = FRT_OCRB = 0;
     TLI = 0;
     dma_running = false;
-    in_slot_chain = false;
     code = {};
     attention.store(0);
     reset_pending.store(false);
@@ -272,10 +271,9 @@ void SH::exec(uint16_t code) {
 // replaces the last, control goes to the innermost target), at any depth, without
 // growing the host stack.
 [[gnu::noinline]] void SH::slot_chain(uint32_t slot_index) {
-    in_slot_chain = true;
     uint32_t index = slot_index;
     for (uint32_t chain = 1;; ++chain) {
-        sh_run(*this, index);  // its target alone: delay_slot returns at once
+        sh_rows[sh_optab[index].row].fn(*this, SH_CODE{index});  // its target alone
         // A run of branch codes through the whole address space would never end.
         if ((chain & 0xFFFF) == 0 && stop_requested(role())) break;
         PC += 2;
@@ -285,7 +283,6 @@ void SH::exec(uint16_t code) {
             break;
         }
     }
-    in_slot_chain = false;
     PC = JAD;
 }
 

@@ -2,15 +2,17 @@
 // delayed-branch flag, immediate form, and the disassembly text. The first matching
 // row decides; a code no row matches is illegal. The decode table built from this
 // list serves the interpreter and the disassembler alike.
+#include <array>
 #include <iterator>
 #include <mutex>
+#include <utility>
 
-#include "sh2/sh_ops.h"
+#include "sh2/sh_branch.h"
 
 SH_FN sh_handlers[65536];
 SH_OP sh_optab[65536];
 
-const SH_ROW sh_rows[] = {
+constexpr SH_ROW sh_rows[] = {
     // group 0
     {0xF0FF, 0x0002, op_stcsr, 0, A_N, "STC SR,R%d\n"},
     {0xF0FF, 0x0012, op_stcgbr, 0, A_N, "STC GBR,R%d\n"},
@@ -173,6 +175,26 @@ const unsigned sh_row_count = std::size(sh_rows);
 
 namespace {
 
+// A delayed branch as the handler table runs it: the row's handler works out the
+// target, then the slot runs and the jump is made (SH::delay_slot), so the run loop
+// has nothing to look at after a handler returns.
+template <unsigned Row>
+SH_HANDLER(with_slot) {
+    sh_rows[Row].fn(sh, op);
+    sh.delay_slot();
+}
+template <unsigned Row>
+constexpr SH_FN table_handler() {
+    if constexpr (sh_rows[Row].delayed) return with_slot<Row>;
+    else return sh_rows[Row].fn;
+}
+template <size_t... Row>
+constexpr std::array<SH_FN, sizeof...(Row)> table_handlers(std::index_sequence<Row...>) {
+    return {table_handler<Row>()...};
+}
+constexpr std::array<SH_FN, std::size(sh_rows)> kTableHandler =
+    table_handlers(std::make_index_sequence<std::size(sh_rows)>());
+
 void build() {
     for (uint32_t c = 0; c < 0x10000; ++c) {
         const uint16_t index = sh_table_index(uint16_t(c));
@@ -181,7 +203,7 @@ void build() {
         for (unsigned r = 0; r < sh_row_count; ++r) {
             const SH_ROW& row = sh_rows[r];
             if ((c & row.mask) != row.match) continue;
-            sh_handlers[index] = row.fn;
+            sh_handlers[index] = kTableHandler[r];
             sh_optab[index] = SH_OP{row.delayed, uint8_t(r)};
             break;
         }

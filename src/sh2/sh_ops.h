@@ -37,8 +37,8 @@ struct SH_CODE {
 using SH_FN = void (*)(SH&, SH_CODE);
 
 struct SH_OP {
-    uint8_t delayed;  // a delayed branch: its handler works out the target into JAD,
-                      // then runs the slot and jumps (SH::delay_slot)
+    uint8_t delayed;  // a delayed branch: its row's handler works out the target into
+                      // JAD; the handler table's runs the slot and jumps as well
     uint8_t row;      // row of the encoding list (0xFF: none, an illegal code)
 };
 
@@ -72,14 +72,13 @@ extern SH_OP sh_optab[65536];
 inline const SH_OP& sh_op(uint16_t code) { return sh_optab[sh_table_index(code)]; }
 inline void sh_run(SH& sh, size_t index) { sh_handlers[index](sh, SH_CODE{uint32_t(index)}); }
 
-// The slot of the delayed branch at PC, whose target is in JAD; the branch's handler
-// calls it last. A branch in a slot only works out its target here: the loop of
-// slot_chain runs its slot. No request is accepted inside the chain: acceptance is
-// looked at only at the start of a step, so the slot needs no flag of its own
-// (vsr::DELAY_SLOT is not raised here; an atomic update of VSR around every slot would
-// cost the interpreter a third of its speed, and only another thread could see it).
+// The slot of the delayed branch at PC, whose target is in JAD; the decode table runs
+// it right after the branch's handler (sh_decode.cpp). No request is accepted inside
+// the chain: acceptance is looked at only at the start of a step, so the slot needs no
+// flag of its own (vsr::DELAY_SLOT is not raised here; an atomic update of VSR around
+// every slot would cost the interpreter a third of its speed, and only another thread
+// could see it).
 inline void SH::delay_slot() {
-    if (in_slot_chain) [[unlikely]] return;
     PC += 2;
     const size_t index = slot_index();
     if (sh_optab[index].delayed) [[unlikely]] return slot_chain(uint32_t(index));
@@ -109,8 +108,7 @@ using SH_HANDLER_FN = void(SH&, SH_CODE);
 
 // sh_branch.cpp: the illegal code, branches (the delayed ones work out JAD only) and
 // system control.
-SH_HANDLER_FN op_illegal, op_bf, op_bt, op_bfs, op_bts, op_bra, op_braf, op_bsr, op_bsrf, op_jmp,
-    op_jsr, op_rts, op_rte, op_clrt, op_sett, op_clrmac, op_nop, op_sleep, op_trapa, op_ldcsr,
+SH_HANDLER_FN op_illegal, op_bf, op_bt, op_clrt, op_sett, op_clrmac, op_nop, op_sleep, op_trapa, op_ldcsr,
     op_ldcmsr;
 
 // The transfers between Rn and a control or system register (GBR, VBR, SR, MACH, MACL,
