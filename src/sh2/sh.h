@@ -150,11 +150,10 @@ public:
 
     // Bus access with the mapped-page fast path inline.
     uint16_t fetch(uint32_t a) { return rd16(a); }
-    // The code at PC as the decode table's index (sh_ops.h: its bytes as they lie in
+    // The code at PC as the decode tables' index (sh_ops.h: its bytes as they lie in
     // host memory), through the kept code page while both bytes are in it. The run
-    // loop's fetch looks the page up when PC leaves it; a slot's fetch goes through the
-    // bus then.
-    // `page` is the loop's own copy of `code`, which it keeps in registers.
+    // loop's fetch looks the page up when PC leaves it (`page` is its copy of `code`,
+    // kept in registers); a slot's fetch goes through the bus then.
     [[gnu::always_inline]] size_t fetch_index(SH_CODE_PAGE& page) {
         uint64_t off = uint64_t(PC) - page.base;
         if (off >= 0xFFFF) [[unlikely]] {
@@ -325,9 +324,11 @@ private:
         word.fetch_or(bits);
         attend();
     }
+    // Both words in one total order with the loop's storing of its bound and reading
+    // of `attention` (free_begin), so that the loop sees one or the other.
     void attend() {
-        attention.store(1, std::memory_order_release);
-        free_until.store(0, std::memory_order_release);
+        attention.store(1);
+        free_until.store(0);
     }
     void take_por();
     void reset_from(uint32_t vectors);

@@ -108,11 +108,11 @@ void SH::control_changed() {
 // A free-running step tests two words: the switch word equals the one under which
 // the last watched step found nothing to watch (`fast`), and the count is below
 // `free_until`, which is the run's bound until anyone raises attention (calls
-// control_changed, raises a request or changes the page table). Set breakpoints add a compare of PC with each; pending requests that were
-// not accepted add the test of the request words, as long as any is pending.
-// Everything else (a counted budget, the traces, a handed-over reset, the stop flag,
-// the run switch) is looked at by the watched step. The count is raised before the
-// step, once per step.
+// control_changed, raises a request or changes the page table). Set breakpoints add
+// a compare of PC with each; requests that are pending but were not accepted add the
+// test of the request words, for as long as any is pending. Everything else (a
+// counted budget, the traces, a handed-over reset, the stop flag, the run switch) is
+// looked at by the watched step. The count is raised before the step, once per step.
 uint64_t SH::run(uint64_t max_steps) {
     uint64_t done = 0;
     Look look;
@@ -166,7 +166,7 @@ uint64_t SH::free_steps(Look& look, uint64_t max) {
 }
 
 // Stores the free-running loop's bound and gives the count it starts from, or NOT_FREE
-// when attention was raised before the bound was stored (it would be lost).
+// when attention was raised before the bound was stored (the bound replaced its 0).
 [[gnu::noinline]] uint64_t SH::free_begin(uint64_t max) {
     const uint64_t first = uint64_t(cycle_time_count.load(std::memory_order_relaxed));
     free_until.store(max < UINT64_MAX - first ? first + max : UINT64_MAX);
@@ -262,14 +262,14 @@ void SH::decode(uint16_t code) {
 }
 
 void SH::exec(uint16_t code) {
-    sh_run(*this, sh_table_index(code));  // a delayed branch runs its slot itself
+    sh_run(*this, sh_table_index(code));  // a delayed branch's entry runs its slot as well
 }
 
-// A delayed branch whose slot holds another (`slot`, at PC). A branch in a slot works
-// out its own target and has its own slot run by the next turn of the loop below: the
-// same result as nesting one call per branch (every slot runs, each branch's target
-// replaces the last, control goes to the innermost target), at any depth, without
-// growing the host stack.
+// A delayed branch whose slot holds another (at PC, its index slot_index). A branch in a
+// slot works out its own target and has its own slot run by the next turn of the loop
+// below: the same result as nesting one call per branch (every slot runs, each
+// branch's target replaces the last, control goes to the innermost target), at any
+// depth, without growing the host stack.
 [[gnu::noinline]] void SH::slot_chain(uint32_t slot_index) {
     uint32_t index = slot_index;
     for (uint32_t chain = 1;; ++chain) {
