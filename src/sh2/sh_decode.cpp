@@ -1,7 +1,7 @@
 // The SH-2 encodings, one row each: mask and match of the code word, handler,
-// delayed-branch flag, immediate form, and the disassembly text. The first matching
-// row decides; a code no row matches is illegal. The decode table built from this
-// list serves the interpreter and the disassembler alike.
+// delayed-branch flag, operand kind and the disassembly text. The first matching row
+// decides; a code no row matches is illegal. The decode tables built from this list
+// serve the interpreter and the disassembler alike.
 #include <array>
 #include <iterator>
 #include <mutex>

@@ -13,7 +13,7 @@ inline uint32_t reg_disp(uint32_t reg, SH_CODE op) { return reg + op.d4() * size
 }  // namespace
 
 SH_HANDLER(op_mov) { Rn(sh, op) = Rm(sh, op); next(sh); }                            // MOV Rm,Rn
-SH_HANDLER(op_movi) { Rn(sh, op) = op.s8(); next(sh); }                     // MOV #imm,Rn
+SH_HANDLER(op_movi) { Rn(sh, op) = op.s8(); next(sh); }                              // MOV #imm,Rn
 // MOV.W @(disp,PC),Rn and MOV.L @(disp,PC),Rn
 SH_HANDLER(op_movwi) { sh.load_next<int16_t>(pc_word(sh, op), Rn(sh, op)); }
 SH_HANDLER(op_movli) { sh.load_next<uint32_t>(pc_long(sh, op), Rn(sh, op)); }
