@@ -158,7 +158,8 @@ uint64_t SH::free_steps(Look& look, uint64_t max) {
         }
         cycle_time_count.store(int64_t(++count), std::memory_order_relaxed);
         const size_t index = fetch_index(page);
-        if (Requests && takes_request()) continue;
+        // Pending as tested above: only this thread clears request bits.
+        if (Requests && !(VSR.load(std::memory_order_relaxed) & vsr::DELAY_SLOT) && interrupt()) continue;
         sh_run(*this, index);
     }
     code = {};  // the page table may change once the loop has ended

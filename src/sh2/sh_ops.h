@@ -72,8 +72,8 @@ extern SH_OP sh_optab[65536];
 inline const SH_OP& sh_op(uint16_t code) { return sh_optab[sh_table_index(code)]; }
 inline void sh_run(SH& sh, size_t index) { sh_handlers[index](sh, SH_CODE{uint32_t(index)}); }
 
-// The slot of the delayed branch at PC, whose target is in JAD; the decode table runs
-// it right after the branch's handler (sh_decode.cpp). No request is accepted inside
+// The slot of the delayed branch at PC, whose target is in JAD; the handler table runs
+// it right after the branch's own handler (sh_decode.cpp). No request is accepted inside
 // the chain: acceptance is looked at only at the start of a step, so the slot needs no
 // flag of its own (vsr::DELAY_SLOT is not raised here; an atomic update of VSR around
 // every slot would cost the interpreter a third of its speed, and only another thread
@@ -98,6 +98,7 @@ inline uint32_t& Rm(SH& sh, SH_CODE op) { return sh.R[op.m()]; }
 // The step past an instruction that does not branch.
 inline void next(SH& sh) { sh.PC += 2; }
 
+// T added onto the cleared bit: the host's compare gives it as a carry, added at once.
 inline void sh_set_t(SH& s, bool t) { s.SR = (s.SR & ~sh_sr::T) + uint32_t(t); }
 inline uint32_t sh_t(const SH& s) { return s.SR & sh_sr::T; }
 
@@ -106,8 +107,8 @@ using SH_HANDLER_FN = void(SH&, SH_CODE);
 
 // ---- the handlers, each group in a file of its own ------------------------------
 
-// sh_branch.cpp: the illegal code, branches (the delayed ones work out JAD only) and
-// system control.
+// sh_branch.cpp: the illegal code, BT and BF, and system control (the delayed branches
+// are in sh_branch.h).
 SH_HANDLER_FN op_illegal, op_bf, op_bt, op_clrt, op_sett, op_clrmac, op_nop, op_sleep, op_trapa, op_ldcsr,
     op_ldcmsr;
 
