@@ -90,6 +90,13 @@ public:
     // paths: a hit costs this look-up and one host access.
     uint8_t* page(uint32_t addr) const { return MAT[addr >> 16].load(std::memory_order_acquire); }
 
+    // Watchers of the page table: each is called after every change of the table (init,
+    // mnew, mdelete), on the thread that made it, so that a processor which keeps a
+    // page's host pointer between accesses (the SH-2's code page) looks it up again.
+    // Adding one that is already there changes nothing.
+    using TableWatcher = void (*)();
+    void watch_table(TableWatcher w);
+
     // Big-endian access helpers on host memory.
     static uint16_t be16(const uint8_t* p) { return big_endian::read16(p); }
     static uint32_t be32(const uint8_t* p) { return big_endian::read32(p); }
@@ -102,7 +109,11 @@ private:
     // ready, so a reader sees either the old page or the new one, never a half.
     std::atomic<uint8_t*> MAT[65536];
 
+    static constexpr int MAX_WATCHERS = 4;
+    std::atomic<TableWatcher> watchers[MAX_WATCHERS] = {};
+
     void set(uint32_t index, uint8_t* p) { MAT[index].store(p, std::memory_order_release); }
+    void table_changed();
     void load_section_memory();
     void load_section_load();
 };

@@ -147,7 +147,7 @@ inline uint16_t vsr_of(int cn) {
 void input_capture(SH& sh) {
     word::store(sh.FRT_FICR, word::load(sh.FRT_FRC));
     sh.FRT_FTCSR.fetch_or(0x80);
-    if (word::load(sh.FRT_TIER) & 0x80) sh.ISR1.fetch_or(isr1::FRT_ICI);
+    if (word::load(sh.FRT_TIER) & 0x80) sh.raise_isr1(isr1::FRT_ICI);
 }
 
 }  // namespace

@@ -95,6 +95,21 @@ void MEMORY::init() {
         for (uint16_t k = 0; k < kFixed[b].pages; ++k) set(kFixed[b].first + k, fixed_memory[b] + size_t(k) * PAGE);
     }
     shadow_ac();
+    table_changed();
+}
+
+void MEMORY::watch_table(TableWatcher w) {
+    for (auto& slot : watchers) {
+        TableWatcher expected = nullptr;
+        if (slot.load() == w || slot.compare_exchange_strong(expected, w)) return;
+        if (expected == w) return;
+    }
+    std::abort();  // more watchers than processors that keep pages
+}
+
+void MEMORY::table_changed() {
+    for (auto& slot : watchers)
+        if (const TableWatcher w = slot.load()) w();
 }
 
 namespace {
@@ -224,6 +239,7 @@ uint16_t MEMORY::mnew(uint16_t addr) {
     uint8_t* old = MAT[addr].load(std::memory_order_relaxed);
     set(addr, page);
     shadow_ac();
+    table_changed();
     if (old && !is_fixed_page(old)) retire(old);
     return 1;
 }
@@ -238,6 +254,7 @@ void MEMORY::mdelete(uint16_t addr) {
     }
     set(o, nullptr);
     shadow_ac();
+    table_changed();
     retire(p);
 }
 

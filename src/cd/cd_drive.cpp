@@ -171,7 +171,7 @@ void CD::aspi_get_cd_stat() {
         }
         if (s[2] == 0x06) {  // unit attention
             scu.ABUS_IAR.fetch_and(~cd_iar::DISC_CHANGE);
-            sh2a.ISR3.fetch_or(cd_line::DISC_CHANGE);
+            sh2a.raise_isr3(cd_line::DISC_CHANGE);
             hi_reg.fetch_or(cd_hirq::DCHG);
             if (s[12] == 0x28 && s[13] == 0x00) cr1 = 0x02FF;  // not ready to ready change
             return;

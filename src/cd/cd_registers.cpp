@@ -171,7 +171,7 @@ void CD::command_exec(uint16_t rti_vsr) {
         }
         if (c->hirq) hi_reg.fetch_or(c->hirq);
         scu.ABUS_IAR.fetch_and(~cd_iar::COMMAND);
-        sh2a.ISR3.fetch_or(c->isr3);
+        sh2a.raise_isr3(c->isr3);
     } else {
         if (log)
             con.print("CD_command(%04X,%04X,%04X,%04X) ", unsigned(word), unsigned(cr2.load()),
@@ -180,7 +180,7 @@ void CD::command_exec(uint16_t rti_vsr) {
         set_cr234(0x0000, 0x0000, 0x0000);
         hi_reg.fetch_or(cd_hirq::CMOK);
         scu.ABUS_IAR.fetch_and(~cd_iar::COMMAND);
-        sh2a.ISR3.fetch_or(cd_line::COMMAND);
+        sh2a.raise_isr3(cd_line::COMMAND);
     }
     if (log)
         con.print("> (%04X,%04X,%04X,%04X) PC=%08" PRIX32 "\n", unsigned(cr1.load()),
@@ -193,7 +193,7 @@ void CD::cd_step(uint16_t rti_vsr) {
         aspi_get_cd_stat();
         cr1.fetch_or(0x2000);
         hi_reg.fetch_or(cd_hirq::SCDQ);
-        sh2a.ISR3.fetch_or(cd_line::STATUS_REPORT);
+        sh2a.raise_isr3(cd_line::STATUS_REPORT);
     } else {
         command_exec(rti_vsr);
     }

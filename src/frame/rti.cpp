@@ -122,7 +122,7 @@ void RTI::rti_bsc(SH& sh, int64_t& deadline) {
     if (count == word::load(sh.BSC_RTCOR)) {
         word::replace(sh.BSC_RTCNT, count, 0);
         uint8_t csr = word::fetch_or(sh.BSC_RTCSR, 0x80);
-        if (csr & 0x40) sh.ISR1.fetch_or(isr1::REFRESH_CMI);
+        if (csr & 0x40) sh.raise_isr1(isr1::REFRESH_CMI);
         return;  // the next count comes on the next pass
     }
     unsigned shift = word::load(sh.BSC_RTCSR) & 0x0A;  // bits 1 and 3: 0, 2, 8 or 10
@@ -136,16 +136,16 @@ void RTI::rti_frt(SH& sh, int64_t& deadline) {
     uint8_t tier = word::load(sh.FRT_TIER);
     if (frc == 0xFFFF) {  // the overflow flag comes at 0xFFFF, not at the wrap to 0
         word::fetch_or(sh.FRT_FTCSR, 0x02);
-        if (tier & 0x02) sh.ISR1.fetch_or(isr1::FRT_OVI);
+        if (tier & 0x02) sh.raise_isr1(isr1::FRT_OVI);
     }
     if (frc == word::load(sh.FRT_OCRB)) {
         word::fetch_or(sh.FRT_FTCSR, 0x04);
-        if (tier & 0x04) sh.ISR1.fetch_or(isr1::FRT_OCI);
+        if (tier & 0x04) sh.raise_isr1(isr1::FRT_OCI);
     }
     if (frc == word::load(sh.FRT_OCRA)) {
         uint8_t csr = word::fetch_or(sh.FRT_FTCSR, 0x08);
         if (csr & 0x01) word::replace(sh.FRT_FRC, frc, 0);
-        if (tier & 0x08) sh.ISR1.fetch_or(isr1::FRT_OCI);
+        if (tier & 0x08) sh.raise_isr1(isr1::FRT_OCI);
     }
     deadline = after(t_now, period[word::load(sh.FRT_TCR) & 3]);
 }

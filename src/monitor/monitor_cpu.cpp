@@ -379,7 +379,7 @@ void MONITOR::i_sh(SH& sh, uint8_t n) {
     auto entry = [&sh](uint32_t bit, void (SH::*fn)()) {
         if (sh.VSR.load() & vsr::CPU_ACTIVE) {
             sh.monitor_entries.fetch_or(bit);
-            sh.ISR1.fetch_or(isr1::MONITOR);
+            sh.raise_isr1(isr1::MONITOR);
         } else
             (sh.*fn)();
     };
@@ -389,20 +389,20 @@ void MONITOR::i_sh(SH& sh, uint8_t n) {
     case 0x06: return entry(SH::MER_SIC, &SH::i_sic);
     case 0x09: return entry(SH::MER_CAE, &SH::i_cae);
     case 0x0A: return entry(SH::MER_DAE, &SH::i_dae);
-    case 0x0B: sh.ISR1.fetch_or(isr1::NMI); return;
-    case 0x0C: sh.ISR1.fetch_or(isr1::USER_BREAK); return;
+    case 0x0B: sh.raise_isr1(isr1::NMI); return;
+    case 0x0C: sh.raise_isr1(isr1::USER_BREAK); return;
     default: break;
     }
     if (master && n >= isr2::VECTOR_BASE && n <= isr2::VECTOR_BASE + scu_source::LAST) {
-        sh.ISR2.fetch_or(isr2::source(n - isr2::VECTOR_BASE));
+        sh.raise_isr2(isr2::source(n - isr2::VECTOR_BASE));
         return;
     }
     if (master && n >= isr3::VECTOR_BASE && n < isr3::VECTOR_BASE + 16) {
-        sh.ISR3.fetch_or(isr3::external(n - isr3::VECTOR_BASE));
+        sh.raise_isr3(isr3::external(n - isr3::VECTOR_BASE));
         return;
     }
     if (const uint32_t request = onchip_request(n)) {
-        sh.ISR1.fetch_or(request);
+        sh.raise_isr1(request);
         return;
     }
     con.print("i %02X: no such interrupt or exception on %s\n", unsigned(n), cpu_name[CCN]);

@@ -112,7 +112,7 @@ bool SCU::raise(unsigned n) {
     return true;
 }
 
-void SCU::raise_unmasked(unsigned n) { sh2a.ISR2.fetch_or(isr2::source(n)); }
+void SCU::raise_unmasked(unsigned n) { sh2a.raise_isr2(isr2::source(n)); }
 
 void SCU::write4(uint32_t addr, uint32_t data, uint16_t vsr) {
     const uint32_t off = addr - BASE;

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <cstring>
 #include <mutex>
 
 #include "bus/ipl.h"
@@ -12,6 +13,27 @@
 #include "bus/switch_word.h"
 #include "host/threads.h"
 #include "sh2/sh_bits.h"
+
+// An atomic word alone on its 64-byte cache line: the fields before and after it are
+// on other lines, so another thread writing them never takes this line away from the
+// thread that writes the word, and the reverse.
+template <class T>
+struct alignas(64) OwnLine : std::atomic<T> {
+    using std::atomic<T>::atomic;
+    using std::atomic<T>::operator=;
+};
+static_assert(sizeof(OwnLine<int64_t>) == 64 && alignof(OwnLine<int64_t>) == 64);
+
+// The page of the code being run, kept while the free-running loop runs (between its
+// fetches and those of the delay slots): its bus address and the host address of its
+// first byte. NONE: no page (no 32-bit address lies within it). The loop ends whenever
+// the page table changes and drops the page when it ends; the bytes are read at every
+// fetch, so code that rewrites itself is run as written.
+struct SH_CODE_PAGE {
+    static constexpr uint64_t NONE = uint64_t(1) << 32;
+    uint64_t base = NONE;
+    const uint8_t* host = nullptr;
+};
 
 class SH {
 public:
@@ -42,7 +64,12 @@ public:
     // switch vsr::CPU_ACTIVE and vsr::DELAY_SLOT.
     std::atomic<uint16_t> VSR{0};
     uint32_t JAD = 0;  // target of the delayed branch whose slot is executing
-    std::atomic<uint32_t> ISR1{0}, ISR2{0}, ISR3{0};  // pending interrupt requests
+    // Pending interrupt requests. A source raises its bits with raise_isr1/2/3, so that
+    // the running loop looks at them before its next step; acceptance clears them.
+    std::atomic<uint32_t> ISR1{0}, ISR2{0}, ISR3{0};
+    void raise_isr1(uint32_t bits) { raise(ISR1, bits); }
+    void raise_isr2(uint32_t bits) { raise(ISR2, bits); }
+    void raise_isr3(uint32_t bits) { raise(ISR3, bits); }
     // Step budget (written by the monitor and the SMPC): each step lowers it and the
     // processor stops when it reaches 0; TTC_FREE is never lowered.
     std::atomic<uint32_t> TTC{0};
@@ -52,8 +79,9 @@ public:
     uint32_t DT[24] = {};
     uint8_t CN = 0;         // CPU number, 1 or 2
     int role() const { return CN == 1 ? ROLE_SH2A : ROLE_SH2B; }  // the thread that runs it
-    // Steps the run loop has started; written by this processor's thread only.
-    std::atomic<int64_t> cycle_time_count{0};
+    // Steps the run loop has started; written by this processor's thread only, at every
+    // step, and read by the time base, which writes the on-chip timer fields after it.
+    OwnLine<int64_t> cycle_time_count{0};
 
     // ---- on-chip modules, second block ----------------------------------
     // Refresh counter and timer: counted and flagged by the time base as well.
@@ -117,10 +145,31 @@ public:
     // ---- interpreter internals (public for the instruction handlers) ----------
     bool tracing() const { return VSR.load(std::memory_order_relaxed) & vsr::DEVICE_TRACE; }
     void delay_slot();  // runs the slot of the branch at PC (JAD already set)
+    void slot_chain(uint32_t slot_index);
     void exec(uint16_t code);
 
     // Bus access with the mapped-page fast path inline.
     uint16_t fetch(uint32_t a) { return rd16(a); }
+    // The code at PC as the decode tables' index (sh_ops.h: its bytes as they lie in
+    // host memory), through the kept code page while both bytes are in it. The run
+    // loop's fetch looks the page up when PC leaves it (`page` is its copy of `code`,
+    // kept in registers); a slot's fetch goes through the bus then.
+    [[gnu::always_inline]] size_t fetch_index(SH_CODE_PAGE& page) {
+        uint64_t off = uint64_t(PC) - page.base;
+        if (off >= 0xFFFF) [[unlikely]] {
+            page = code = code_page();
+            off = uint64_t(PC) - page.base;
+            if (off >= 0xFFFF) return fetch_outside();  // a device, or the last byte of a page
+        }
+        uint16_t raw;
+        std::memcpy(&raw, page.host + off, 2);
+        return raw;
+    }
+    [[gnu::always_inline]] size_t slot_index() {
+        const uint64_t off = uint64_t(PC) - code.base;
+        if (off < 0xFFFF) [[likely]] return code_at(off);
+        return fetch_outside();
+    }
     uint8_t rd8(uint32_t a) {
         if (uint8_t* p = mem.page(a)) [[likely]]
             return p[a & 0xFFFF];
@@ -168,7 +217,59 @@ public:
         mem.write4ba(CN, a, v);
     }
 
+    // The access that ends an instruction: PC moves on to the next after it. Its rare
+    // path (a device, a page end, the boot ROM) is a call in tail position, so that an
+    // instruction's common path saves no register. T is the width; for a load, a signed
+    // T sign-extends the value into dst.
+    template <class T>
+    void load_next(uint32_t a, uint32_t& dst) {
+        const uint8_t* p = mem.page(a);
+        if (p && (a & 0xFFFF) <= 0x10000 - sizeof(T)) [[likely]] {
+            dst = uint32_t(T(host_read<sizeof(T)>(p + (a & 0xFFFF))));
+            PC += 2;
+            return;
+        }
+        load_next_outside<T>(a, dst);
+    }
+    template <class T>
+    void store_next(uint32_t a, T v) {
+        uint8_t* p = mem.page(a);
+        if (p && (a & 0xFFFF) <= 0x10000 - sizeof(T)) [[likely]] {
+            host_write<sizeof(T)>(p + (a & 0xFFFF), v);
+            PC += 2;
+            return;
+        }
+        store_next_outside<T>(a, v);
+    }
+
 private:
+    template <size_t W>
+    static uint32_t host_read(const uint8_t* p) {
+        if constexpr (W == 1) return *p;
+        else if constexpr (W == 2) return MEMORY::be16(p);
+        else return MEMORY::be32(p);
+    }
+    template <size_t W>
+    static void host_write(uint8_t* p, uint32_t v) {
+        if constexpr (W == 1) *p = uint8_t(v);
+        else if constexpr (W == 2) MEMORY::put16(p, uint16_t(v));
+        else MEMORY::put32(p, v);
+    }
+    template <class T>
+    [[gnu::noinline]] void load_next_outside(uint32_t a, uint32_t& dst) {
+        if constexpr (sizeof(T) == 1) dst = uint32_t(T(rd8(a)));
+        else if constexpr (sizeof(T) == 2) dst = uint32_t(T(rd16(a)));
+        else dst = rd32(a);
+        PC += 2;
+    }
+    template <class T>
+    [[gnu::noinline]] void store_next_outside(uint32_t a, T v) {
+        if constexpr (sizeof(T) == 1) wr8(a, v);
+        else if constexpr (sizeof(T) == 2) wr16(a, v);
+        else wr32(a, v);
+        PC += 2;
+    }
+
     // On-chip modules: each decodes its own addresses for one access of width w
     // (1, 2 or 4 bytes); d is the data of a write or receives the value of a read.
     // False: the module does not decode this address and width.
@@ -196,17 +297,49 @@ private:
     struct Look {  // 16 bytes: returned in registers
         Watched what = Watched::stepped;
         bool armed = false;       // the next steps need no watching but for these breakpoints
+        bool requests = false;    // and, while requests are pending, their test
         uint32_t fast = NO_FAST;  // under this switch word
         uint32_t bp0 = 0, bp1 = 0;
     };
     Look watched_step(uint16_t vsr, bool from_stop);
-    template <bool Armed> uint64_t free_steps(const Look& look, uint64_t max);
+    uint64_t free_run(Look& look, uint64_t max);
+    static constexpr uint64_t NOT_FREE = UINT64_MAX;
+    uint64_t free_begin(uint64_t max);
+    template <bool Armed, bool Requests> uint64_t free_steps(Look& look, uint64_t max);
     void traced_step(bool code, bool dump);
+    bool requests_pending() const {
+        return (ISR1.load(std::memory_order_relaxed) | ISR2.load(std::memory_order_relaxed) |
+                ISR3.load(std::memory_order_relaxed)) != 0;
+    }
     bool takes_request();
+    SH_CODE_PAGE code_page() const;
+    size_t fetch_outside();
+    SH_CODE_PAGE code;  // the page kept by the run loop
+    size_t code_at(uint64_t off) const {
+        uint16_t raw;
+        std::memcpy(&raw, code.host + off, 2);
+        return raw;
+    }
+    void raise(std::atomic<uint32_t>& word, uint32_t bits) {
+        word.fetch_or(bits);
+        attend();
+    }
+    // Both words in one total order with the loop's storing of its bound and reading
+    // of `attention` (free_begin), so that the loop sees one or the other.
+    void attend() {
+        attention.store(1);
+        free_until.store(0);
+    }
     void take_por();
     void reset_from(uint32_t vectors);
     void wait_for_start();
-    std::atomic<uint32_t> attention{0};  // set by control_changed, cleared by the loop
+    // Set by control_changed, by a raised request and by a change of the page table
+    // (attend); cleared by the loop's watched step.
+    std::atomic<uint32_t> attention{0};
+    // The count at which the free-running loop stops: its bound while it runs, 0 from
+    // the moment attention is raised. A free-running step compares the count with it
+    // and the switch word with `fast`, and tests nothing else.
+    std::atomic<uint64_t> free_until{0};
     std::atomic<bool> reset_pending{false};
     std::atomic<bool> loop_alive{false};
     std::mutex wait_lock;  // only for the stopped loop's wait

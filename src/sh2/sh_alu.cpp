@@ -32,7 +32,7 @@ constexpr uint32_t DIV_BITS = sh_sr::M | sh_sr::Q | sh_sr::T;
 
 // ---- arithmetic -------------------------------------------------------------
 SH_HANDLER(op_add) { Rn(sh, op) += Rm(sh, op); next(sh); }                 // ADD Rm,Rn
-SH_HANDLER(op_addi) { Rn(sh, op) += uint32_t(op.imm); next(sh); }          // ADD #imm,Rn
+SH_HANDLER(op_addi) { Rn(sh, op) += op.s8(); next(sh); }                   // ADD #imm,Rn
 SH_HANDLER(op_addc) {                                                      // ADDC Rm,Rn
     uint32_t& n = Rn(sh, op);
     uint32_t a = n, sum = a + Rm(sh, op), res = sum + sh_t(sh);
@@ -81,7 +81,7 @@ SH_HANDLER(op_extub) { Rn(sh, op) = Rm(sh, op) & 0xFF; next(sh); }              
 SH_HANDLER(op_extuw) { Rn(sh, op) = Rm(sh, op) & 0xFFFF; next(sh); }            // EXTU.W
 
 // ---- compare ----------------------------------------------------------------
-SH_HANDLER(op_cmpim) { sh_set_t(sh, sh.R[0] == uint32_t(op.imm)); next(sh); }       // CMP/EQ #imm,R0
+SH_HANDLER(op_cmpim) { sh_set_t(sh, sh.R[0] == op.s8()); next(sh); }                // CMP/EQ #imm,R0
 SH_HANDLER(op_cmpeq) { sh_set_t(sh, Rn(sh, op) == Rm(sh, op)); next(sh); }          // CMP/EQ
 SH_HANDLER(op_cmphs) { sh_set_t(sh, Rn(sh, op) >= Rm(sh, op)); next(sh); }          // CMP/HS
 SH_HANDLER(op_cmpge) { sh_set_t(sh, s32(Rn(sh, op)) >= s32(Rm(sh, op))); next(sh); }  // CMP/GE
@@ -160,31 +160,31 @@ SH_HANDLER(op_macl) {                                                      // MA
 
 // ---- logic --------------------------------------------------------------------------
 SH_HANDLER(op_and) { Rn(sh, op) &= Rm(sh, op); next(sh); }                             // AND Rm,Rn
-SH_HANDLER(op_andi) { sh.R[0] &= uint32_t(op.imm); next(sh); }                         // AND #imm,R0
+SH_HANDLER(op_andi) { sh.R[0] &= op.u8(); next(sh); }                                  // AND #imm,R0
 SH_HANDLER(op_or) { Rn(sh, op) |= Rm(sh, op); next(sh); }                              // OR Rm,Rn
-SH_HANDLER(op_ori) { sh.R[0] |= uint32_t(op.imm); next(sh); }                          // OR #imm,R0
+SH_HANDLER(op_ori) { sh.R[0] |= op.u8(); next(sh); }                                   // OR #imm,R0
 SH_HANDLER(op_xor) { Rn(sh, op) ^= Rm(sh, op); next(sh); }                             // XOR Rm,Rn
-SH_HANDLER(op_xori) { sh.R[0] ^= uint32_t(op.imm); next(sh); }                         // XOR #imm,R0
+SH_HANDLER(op_xori) { sh.R[0] ^= op.u8(); next(sh); }                                  // XOR #imm,R0
 SH_HANDLER(op_not) { Rn(sh, op) = ~Rm(sh, op); next(sh); }                             // NOT Rm,Rn
 SH_HANDLER(op_tst) { sh_set_t(sh, (Rn(sh, op) & Rm(sh, op)) == 0); next(sh); }         // TST Rm,Rn
-SH_HANDLER(op_tsti) { sh_set_t(sh, (sh.R[0] & uint32_t(op.imm)) == 0); next(sh); }     // TST #imm,R0
+SH_HANDLER(op_tsti) { sh_set_t(sh, (sh.R[0] & op.u8()) == 0); next(sh); }              // TST #imm,R0
 SH_HANDLER(op_tstm) {                                                      // TST.B #imm,@(R0,GBR)
-    sh_set_t(sh, (sh.rd8(sh.GBR + sh.R[0]) & uint32_t(op.imm)) == 0);
+    sh_set_t(sh, (sh.rd8(sh.GBR + sh.R[0]) & op.u8()) == 0);
     next(sh);
 }
 SH_HANDLER(op_andm) {                                                      // AND.B #imm,@(R0,GBR)
     uint32_t a = sh.GBR + sh.R[0];
-    sh.wr8(a, uint8_t(sh.rd8(a) & op.imm));
+    sh.wr8(a, uint8_t(sh.rd8(a) & op.u8()));
     next(sh);
 }
 SH_HANDLER(op_orm) {                                                       // OR.B #imm,@(R0,GBR)
     uint32_t a = sh.GBR + sh.R[0];
-    sh.wr8(a, uint8_t(sh.rd8(a) | op.imm));
+    sh.wr8(a, uint8_t(sh.rd8(a) | op.u8()));
     next(sh);
 }
 SH_HANDLER(op_xorm) {                                                      // XOR.B #imm,@(R0,GBR)
     uint32_t a = sh.GBR + sh.R[0];
-    sh.wr8(a, uint8_t(sh.rd8(a) ^ op.imm));
+    sh.wr8(a, uint8_t(sh.rd8(a) ^ op.u8()));
     next(sh);
 }
 SH_HANDLER(op_tas) {                                                       // TAS.B @Rn

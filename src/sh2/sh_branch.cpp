@@ -1,30 +1,11 @@
-// SH-2 branches and system control instructions. A delayed branch's handler only
-// works out its target into JAD (and PR, or the popped frame of RTE); the step then
-// runs the slot and jumps (SH::delay_slot). The transfers of the control and system
-// registers are the templates of sh_ops.h.
-#include "sh2/sh_ops.h"
-
-namespace {
-inline bool t_set(const SH& sh) { return sh.SR & sh_sr::T; }
-}  // namespace
+// SH-2 branches without a slot and system control instructions; the delayed branches
+// are in sh_branch.h. The transfers of the control and system registers are the
+// templates of sh_ops.h.
+#include "sh2/sh_branch.h"
 
 // ---- branches -------------------------------------------------------------------
-SH_HANDLER(op_bt) { sh.PC += t_set(sh) ? uint32_t(op.imm) : 2u; }                     // BT
-SH_HANDLER(op_bf) { sh.PC += t_set(sh) ? 2u : uint32_t(op.imm); }                     // BF
-SH_HANDLER(op_bts) { sh.JAD = sh.PC + (t_set(sh) ? uint32_t(op.imm) : 4u); }          // BT/S
-SH_HANDLER(op_bfs) { sh.JAD = sh.PC + (t_set(sh) ? 4u : uint32_t(op.imm)); }          // BF/S
-SH_HANDLER(op_bra) { sh.JAD = sh.PC + uint32_t(op.imm); }                             // BRA
-SH_HANDLER(op_bsr) { sh.PR = sh.PC + 4; sh.JAD = sh.PC + uint32_t(op.imm); }          // BSR
-SH_HANDLER(op_braf) { sh.JAD = sh.PC + 4 + Rn(sh, op); }                              // BRAF Rn
-SH_HANDLER(op_bsrf) { uint32_t t = sh.PC + 4 + Rn(sh, op); sh.PR = sh.PC + 4; sh.JAD = t; }   // BSRF Rn
-SH_HANDLER(op_jmp) { sh.JAD = Rn(sh, op); }                                           // JMP @Rn
-SH_HANDLER(op_jsr) { uint32_t t = Rn(sh, op); sh.PR = sh.PC + 4; sh.JAD = t; }        // JSR @Rn
-SH_HANDLER(op_rts) { sh.JAD = sh.PR; }                                                // RTS
-SH_HANDLER(op_rte) {                                                                  // RTE
-    sh.JAD = sh.rd32(sh.R[15]);
-    sh.SR = sh.rd32(sh.R[15] + 4) & sh_sr::WRITABLE;
-    sh.R[15] += 8;
-}
+SH_HANDLER(op_bt) { sh.PC += sh_t_set(sh) ? sh_b8(op) : 2u; }                     // BT
+SH_HANDLER(op_bf) { sh.PC += sh_t_set(sh) ? 2u : sh_b8(op); }                     // BF
 
 // ---- system control -------------------------------------------------------------
 SH_HANDLER(op_illegal) { sh.i_gic(); }
@@ -38,7 +19,7 @@ SH_HANDLER(op_trapa) {                                                          
     sh.wr32(sp - 4, sh.SR);
     sh.wr32(sp - 8, sh.PC + 2);
     sh.R[15] = sp - 8;
-    sh.PC = sh.rd32(sh.VBR + uint32_t(op.imm));
+    sh.PC = sh.rd32(sh.VBR + op.u8() * 4);
 }
 
 // LDC Rn,SR and LDC.L @Rn+,SR keep only the bits a program can change.

@@ -9,7 +9,8 @@
 SH sh2a, sh2b;
 
 namespace {
-// A stop request reaches a running or waiting processor through its control word.
+// A stop request or a change of the page table reaches a running or waiting processor
+// through its control word.
 void wake_master() { sh2a.control_changed(); }
 void wake_slave() { sh2b.control_changed(); }
 }  // namespace
@@ -64,9 +65,11 @@ void SH::init(int cpu_type) {
     FRT_FRC = FRT_FICR = FRT_OCRA = FRT_OCRB = 0;
     TLI = 0;
     dma_running = false;
+    code = {};
     attention.store(0);
     reset_pending.store(false);
     thread_set_waker(role(), cpu_type == 1 ? wake_master : wake_slave);
+    mem.watch_table(cpu_type == 1 ? wake_master : wake_slave);  // drops the running loop's code page
 
     i_por();
 }
@@ -97,23 +100,27 @@ void SH::wait_for_start() {
 }
 
 void SH::control_changed() {
-    attention.store(1, std::memory_order_release);
+    attend();
     { std::lock_guard<std::mutex> g(wait_lock); }  // a waiter is either waiting or sees the word
     wait_cv.notify_all();
 }
 
-// The free-running step costs one test: the switch word equals the one under which
-// the last watched step found nothing to watch (`fast`) and nobody has called
-// control_changed since. Set breakpoints add a compare of PC with each. Everything
-// else (a counted budget, the traces, a handed-over reset, the stop flag, the run
-// switch) is looked at by the watched step. The count is raised before the step,
-// once per step.
+// A free-running step tests two words: the switch word equals the one under which
+// the last watched step found nothing to watch (`fast`), and the count is below
+// `free_until`, which is the run's bound until anyone raises attention (calls
+// control_changed, raises a request or changes the page table). Set breakpoints add
+// a compare of PC with each; requests that are pending but were not accepted add the
+// test of the request words, for as long as any is pending. Everything else (a
+// counted budget, the traces, a handed-over reset, the stop flag, the run switch) is
+// looked at by the watched step. The count is raised before the step, once per step.
 uint64_t SH::run(uint64_t max_steps) {
     uint64_t done = 0;
     Look look;
     while (done < max_steps) {
-        done += look.armed ? free_steps<true>(look, max_steps - done) : free_steps<false>(look, max_steps - done);
+        const bool requests = look.requests;
+        done += free_run(look, max_steps - done);
         if (done == max_steps) break;
+        if (requests && !look.requests) continue;  // every request taken: on without their test
         look = watched_step(VSR.load(std::memory_order_acquire), done == 0);
         if (look.what == Watched::stopped) break;
         ++done;
@@ -122,21 +129,62 @@ uint64_t SH::run(uint64_t max_steps) {
     return done;
 }
 
-// Steps while nothing needs watching, at most max; returns the steps made. Two
-// copies, so that the loop without breakpoints keeps only the switch word at hand.
-template <bool Armed>
-uint64_t SH::free_steps(const Look& look, uint64_t max) {
-    const uint32_t fast = look.fast, bp0 = look.bp0, bp1 = look.bp1;
-    int64_t count = cycle_time_count.load(std::memory_order_relaxed);
-    uint64_t n = 0;
-    while (n < max && VSR.load(std::memory_order_acquire) == fast &&
-           !attention.load(std::memory_order_relaxed) && !(Armed && (PC == bp0 || PC == bp1))) {
-        cycle_time_count.store(++count, std::memory_order_relaxed);
-        step();
-        ++n;
-    }
-    return n;
+uint64_t SH::free_run(Look& look, uint64_t max) {
+    if (look.armed) return look.requests ? free_steps<true, true>(look, max) : free_steps<true, false>(look, max);
+    return look.requests ? free_steps<false, true>(look, max) : free_steps<false, false>(look, max);
 }
+
+// Steps while nothing needs watching, at most max; returns the steps made. One copy
+// per kind, so that the common loop (no breakpoint, no request) keeps only the switch
+// word and its code page at hand. While requests are pending, each step is preceded
+// by their test, as in SH::step; once none is pending the loop returns with
+// look.requests clear.
+template <bool Armed, bool Requests>
+uint64_t SH::free_steps(Look& look, uint64_t max) {
+    if (look.fast == NO_FAST) return 0;
+    const uint16_t fast = uint16_t(look.fast);
+    const uint32_t bp0 = look.bp0, bp1 = look.bp1;
+    const uint64_t first = free_begin(max);
+    if (first == NOT_FREE) return 0;
+    uint64_t count = first;
+    SH_CODE_PAGE page;  // as `code`
+    for (;;) {
+        if (count >= free_until.load(std::memory_order_acquire)) break;
+        if (VSR.load(std::memory_order_acquire) != fast) break;
+        if (Armed && (PC == bp0 || PC == bp1)) break;
+        if (Requests && !requests_pending()) {
+            look.requests = false;
+            break;
+        }
+        cycle_time_count.store(int64_t(++count), std::memory_order_relaxed);
+        const size_t index = fetch_index(page);
+        // Pending as tested above: only this thread clears request bits.
+        if (Requests && !(VSR.load(std::memory_order_relaxed) & vsr::DELAY_SLOT) && interrupt()) continue;
+        sh_run(*this, index);
+    }
+    code = {};  // the page table may change once the loop has ended
+    return count - first;
+}
+
+// Stores the free-running loop's bound and gives the count it starts from, or NOT_FREE
+// when attention was raised before the bound was stored (the bound replaced its 0).
+[[gnu::noinline]] uint64_t SH::free_begin(uint64_t max) {
+    const uint64_t first = uint64_t(cycle_time_count.load(std::memory_order_relaxed));
+    free_until.store(max < UINT64_MAX - first ? first + max : UINT64_MAX);
+    return attention.load() ? NOT_FREE : first;
+}
+
+// The page of PC when its bytes are host memory: a mapped page, or the boot ROM, whose
+// bytes rd16 reads directly as well.
+SH_CODE_PAGE SH::code_page() const {
+    const uint32_t pc = PC;
+    if (const uint8_t* p = mem.page(pc)) return {pc & 0xFFFF0000u, p};
+    if (in_boot_rom(pc)) return {pc & 0xFFFF0000u, ipl.mem + (pc & 0x70000u)};
+    return {};
+}
+
+// Kept out of the loop: the rare fetch that no code page serves.
+[[gnu::noinline]] size_t SH::fetch_outside() { return sh_table_index(fetch(PC)); }
 
 // One step with everything rare looked at. from_stop: the first step of a run, which
 // does not break at its own address (else `g` could never leave a breakpoint). Gives
@@ -172,7 +220,7 @@ SH::Look SH::watched_step(uint16_t vsr, bool from_stop) {
         step();
     if (budget == TTC_FREE) {
         if (code || dump) return {Watched::stepped};
-        return {Watched::stepped, armed, vsr, b0, b1};
+        return {Watched::stepped, armed, requests_pending(), vsr, b0, b1};
     }
     // A budget written by another thread meanwhile (the monitor, the SMPC) replaces ours.
     uint32_t expected = budget;
@@ -191,7 +239,7 @@ void SH::traced_step(bool code, bool dump) {
     if (!takes_request()) {
         if (code) {
             disasm_at(PC, word);
-            if (sh_optab[word].delayed) disasm_at(PC + 2, fetch(PC + 2));
+            if (sh_op(word).delayed) disasm_at(PC + 2, fetch(PC + 2));
         }
         exec(word);
     }
@@ -203,8 +251,7 @@ void SH::traced_step(bool code, bool dump) {
 // Before each instruction that is not in a delay slot: a pending request is accepted
 // instead of it.
 inline bool SH::takes_request() {
-    if ((ISR1.load(std::memory_order_relaxed) | ISR2.load(std::memory_order_relaxed) |
-         ISR3.load(std::memory_order_relaxed)) != 0) [[unlikely]] {
+    if (requests_pending()) [[unlikely]] {
         return !(VSR.load(std::memory_order_relaxed) & vsr::DELAY_SLOT) && interrupt();
     }
     return false;
@@ -216,27 +263,26 @@ void SH::decode(uint16_t code) {
 }
 
 void SH::exec(uint16_t code) {
-    const SH_OP& op = sh_optab[code];
-    op.fn(*this, op);
-    if (op.delayed) delay_slot();
+    sh_run(*this, sh_table_index(code));  // a delayed branch's entry runs its slot as well
 }
 
-// The slot of the delayed branch at PC, whose target is in JAD. A branch in a slot
-// works out its own target and runs its own slot in turn: the loop below gives the
-// same result as nesting one call per branch (every slot runs, each branch's target
-// replaces the last, control goes to the innermost target), at any depth, without
-// growing the host stack. No request is accepted inside the chain: acceptance is
-// looked at only at the start of a step, so the slot needs no flag of its own
-// (vsr::DELAY_SLOT is not raised here; an atomic update of VSR around every slot would cost
-// the interpreter a third of its speed, and only another thread could see it).
-void SH::delay_slot() {
+// A delayed branch whose slot holds another (at PC, its index slot_index). A branch in a
+// slot works out its own target and has its own slot run by the next turn of the loop
+// below: the same result as nesting one call per branch (every slot runs, each
+// branch's target replaces the last, control goes to the innermost target), at any
+// depth, without growing the host stack.
+[[gnu::noinline]] void SH::slot_chain(uint32_t slot_index) {
+    uint32_t index = slot_index;
     for (uint32_t chain = 1;; ++chain) {
-        PC += 2;
-        const SH_OP& op = sh_optab[fetch(PC)];
-        op.fn(*this, op);
-        if (!op.delayed) break;
+        sh_rows[sh_optab[index].row].fn(*this, SH_CODE{index});  // its target alone
         // A run of branch codes through the whole address space would never end.
         if ((chain & 0xFFFF) == 0 && stop_requested(role())) break;
+        PC += 2;
+        index = sh_table_index(fetch(PC));
+        if (!sh_optab[index].delayed) {
+            sh_run(*this, index);
+            break;
+        }
     }
     PC = JAD;
 }

@@ -9,13 +9,13 @@ void SH::disasm(uint16_t code) { disasm_at(TUC, code); }
 void SH::disasm_at(uint32_t at, uint16_t code) {
     sh_build_optab();
     con.print("%08X %04X ", at, unsigned(code));
-    const SH_OP& op = sh_optab[code];
+    const SH_OP& op = sh_op(code);
     if (op.row == 0xFF) {
         con.print("???\n");
         return;
     }
     const SH_ROW& row = sh_rows[op.row];
-    const int n = op.n, m = op.m;
+    const int n = (code >> 8) & 15, m = (code >> 4) & 15;
     const unsigned d4 = code & 0xF, d8 = code & 0xFF;
     switch (row.args) {
     case A_NONE: con.print("%s", row.text); break;

@@ -46,12 +46,12 @@ void SH::dma_check() {
     if ((DMAC_CHCR0 & 0x0B) == 1) {
         dma_run(0);
         DMAC_DMAOR &= ~1u;
-        if (DMAC_CHCR0 & 4) ISR1.fetch_or(isr1::DMA0_END);
+        if (DMAC_CHCR0 & 4) raise_isr1(isr1::DMA0_END);
     }
     if ((DMAC_CHCR1 & 0x0B) == 1) {
         dma_run(1);
         DMAC_DMAOR &= ~1u;
-        if (DMAC_CHCR1 & 4) ISR1.fetch_or(isr1::DMA1_END);
+        if (DMAC_CHCR1 & 4) raise_isr1(isr1::DMA1_END);
     }
     dma_running.store(false);
 }

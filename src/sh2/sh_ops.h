@@ -1,23 +1,45 @@
-// The SH-2 decode table and the instruction handlers it points at.
+// The SH-2 decode tables and the instruction handlers they point at.
 //
-// Every 16-bit code maps to one entry: the handler, the operand fields (n = bits
-// 8-11, m = bits 4-7, imm = the displacement or immediate already extended and
-// scaled as the handler wants it), whether it is a delayed branch, and the index of
-// its row in the encoding list, which the disassembler prints from.
+// Every 16-bit code maps to its handler (sh_handlers), and to whether it is a delayed
+// branch and the index of its row in the encoding list, which the disassembler prints
+// from (sh_optab). A handler takes the code itself and reads its operand fields from it.
 #pragma once
+#include <bit>
 #include <cstdint>
 
 #include "sh2/sh.h"
 
-struct SH_OP;
-using SH_FN = void (*)(SH&, const SH_OP&);
+// The tables are indexed by a code word as its two bytes lie in host memory (the
+// console's order read as a host word), so that the run loop takes the word from its
+// code page as it is.
+constexpr uint16_t sh_table_index(uint16_t code) {
+    if constexpr (std::endian::native == std::endian::little) return uint16_t(code << 8 | code >> 8);
+    else return code;
+}
+
+// A code word as the handlers receive it (its table index), with the fields of the
+// published encodings, taken from its two bytes where they lie in the index.
+struct SH_CODE {
+    uint32_t index;  // below 0x10000
+    static constexpr bool little = std::endian::native == std::endian::little;
+    constexpr uint32_t high() const { return little ? index & 0xFF : index >> 8; }  // bits 8-15
+    constexpr uint32_t low() const { return little ? index >> 8 : index & 0xFF; }   // bits 0-7
+    constexpr uint32_t n() const { return high() & 15; }  // bits 8-11
+    constexpr uint32_t m() const { return low() >> 4; }   // bits 4-7
+    constexpr uint32_t d4() const { return low() & 15; }  // 4-bit displacement
+    constexpr uint32_t u8() const { return low(); }       // 8-bit immediate or displacement
+    constexpr uint32_t s8() const { return uint32_t(int32_t(int8_t(low()))); }  // sign-extended
+    constexpr uint32_t s12() const {                                           // sign-extended
+        return uint32_t(int32_t((high() & 15) << 28 | low() << 20) >> 20);
+    }
+};
+
+using SH_FN = void (*)(SH&, SH_CODE);
 
 struct SH_OP {
-    SH_FN fn;
-    uint8_t n, m;
-    uint8_t delayed;  // a delayed branch: fn only works out the target into JAD
-    uint8_t row;      // row of the encoding list
-    int32_t imm;
+    uint8_t delayed;  // a delayed branch: its row's handler works out the target into
+                      // JAD; the handler table's runs the slot and jumps as well
+    uint8_t row;      // row of the encoding list (0xFF: none, an illegal code)
 };
 
 // Operand kinds of the disassembly text.
@@ -36,19 +58,33 @@ enum SH_ARGS : uint8_t {
     A_BRA,    // 12-bit displacement sign-extended, target
 };
 
-// Extension and scaling of the immediate field, applied once when the table is built.
-enum SH_IMM : uint8_t { I_NONE, I_D4B, I_D4W, I_D4L, I_U8, I_U8W, I_U8L, I_S8, I_B8, I_B12 };
-
 struct SH_ROW {
     uint16_t mask, match;
     SH_FN fn;
     uint8_t delayed;
-    SH_IMM imm;
     SH_ARGS args;
     const char* text;  // disassembly text (printf format)
 };
 
+extern SH_FN sh_handlers[65536];
 extern SH_OP sh_optab[65536];
+// The entries of a code word.
+inline const SH_OP& sh_op(uint16_t code) { return sh_optab[sh_table_index(code)]; }
+inline void sh_run(SH& sh, size_t index) { sh_handlers[index](sh, SH_CODE{uint32_t(index)}); }
+
+// The slot of the delayed branch at PC, whose target is in JAD; the handler table runs
+// it right after the branch's own handler (sh_decode.cpp). No request is accepted inside
+// the chain: acceptance is looked at only at the start of a step, so the slot needs no
+// flag of its own (vsr::DELAY_SLOT is not raised here; an atomic update of VSR around
+// every slot would cost the interpreter a third of its speed, and only another thread
+// could see it).
+inline void SH::delay_slot() {
+    PC += 2;
+    const size_t index = slot_index();
+    if (sh_optab[index].delayed) [[unlikely]] return slot_chain(uint32_t(index));
+    sh_run(*this, index);
+    PC = JAD;
+}
 extern const SH_ROW sh_rows[];
 extern const unsigned sh_row_count;
 void sh_build_optab();  // idempotent; the first SH::init calls it
@@ -57,23 +93,23 @@ void sh_build_optab();  // idempotent; the first SH::init calls it
 
 // The operand registers of a code: Rn (bits 8-11) and Rm (bits 4-7). With n = m both
 // name the same register.
-inline uint32_t& Rn(SH& sh, const SH_OP& op) { return sh.R[op.n]; }
-inline uint32_t& Rm(SH& sh, const SH_OP& op) { return sh.R[op.m]; }
+inline uint32_t& Rn(SH& sh, SH_CODE op) { return sh.R[op.n()]; }
+inline uint32_t& Rm(SH& sh, SH_CODE op) { return sh.R[op.m()]; }
 // The step past an instruction that does not branch.
 inline void next(SH& sh) { sh.PC += 2; }
 
-inline void sh_set_t(SH& s, bool t) { s.SR = (s.SR & ~sh_sr::T) | uint32_t(t); }
+// T added onto the cleared bit: the host's compare gives it as a carry, added at once.
+inline void sh_set_t(SH& s, bool t) { s.SR = (s.SR & ~sh_sr::T) + uint32_t(t); }
 inline uint32_t sh_t(const SH& s) { return s.SR & sh_sr::T; }
 
-#define SH_HANDLER(name) void name(SH& sh, [[maybe_unused]] const SH_OP& op)
-using SH_HANDLER_FN = void(SH&, const SH_OP&);
+#define SH_HANDLER(name) void name(SH& sh, [[maybe_unused]] SH_CODE op)
+using SH_HANDLER_FN = void(SH&, SH_CODE);
 
 // ---- the handlers, each group in a file of its own ------------------------------
 
-// sh_branch.cpp: the illegal code, branches (the delayed ones work out JAD only) and
-// system control.
-SH_HANDLER_FN op_illegal, op_bf, op_bt, op_bfs, op_bts, op_bra, op_braf, op_bsr, op_bsrf, op_jmp,
-    op_jsr, op_rts, op_rte, op_clrt, op_sett, op_clrmac, op_nop, op_sleep, op_trapa, op_ldcsr,
+// sh_branch.cpp: the illegal code, BT and BF, and system control (the delayed branches
+// are in sh_branch.h).
+SH_HANDLER_FN op_illegal, op_bf, op_bt, op_clrt, op_sett, op_clrmac, op_nop, op_sleep, op_trapa, op_ldcsr,
     op_ldcmsr;
 
 // The transfers between Rn and a control or system register (GBR, VBR, SR, MACH, MACL,
@@ -87,9 +123,9 @@ SH_HANDLER(op_ld) {
 template <uint32_t SH::*Reg>
 SH_HANDLER(op_ld_pop) {
     uint32_t& n = Rn(sh, op);
-    sh.*Reg = sh.rd32(n);
+    const uint32_t a = n;
     n += 4;
-    next(sh);
+    sh.load_next<uint32_t>(a, sh.*Reg);
 }
 template <uint32_t SH::*Reg>
 SH_HANDLER(op_st) {
@@ -100,8 +136,7 @@ template <uint32_t SH::*Reg>
 SH_HANDLER(op_st_push) {
     uint32_t& n = Rn(sh, op);
     n -= 4;
-    sh.wr32(n, sh.*Reg);
-    next(sh);
+    sh.store_next<uint32_t>(n, sh.*Reg);
 }
 // The decode table's names for them.
 constexpr SH_FN op_ldcgbr = op_ld<&SH::GBR>, op_ldcvbr = op_ld<&SH::VBR>, op_ldsmach = op_ld<&SH::MACH>,

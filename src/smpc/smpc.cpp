@@ -197,23 +197,23 @@ void SMPC::command(uint8_t code, uint16_t vsr) {
     case 0x09: vcf_change(VCF_CD_OFF, VCF_CD_ON); break;
     case 0x0D:
         vcf_change(VCF_SYSTEM_RESET, 0);
-        word::fetch_or(sh2a.ISR1, isr1::POWER_ON_RESET);
+        sh2a.raise_isr1(isr1::POWER_ON_RESET);
         break;
     case 0x0E:
         vcf_change(0, VCF_CLOCK_28MHZ);
-        word::fetch_or(sh2a.ISR1, isr1::NMI);
+        sh2a.raise_isr1(isr1::NMI);
         break;
     case 0x0F:
         vcf_change(VCF_CLOCK_28MHZ, 0);
-        word::fetch_or(sh2a.ISR1, isr1::NMI);
+        sh2a.raise_isr1(isr1::NMI);
         break;
     case 0x16: vcf_change(VCF_CLOCK_SET, 0); break;  // the host clock is not changed
     case 0x17:
         for (int i = 0; i < 4; ++i) SMEM[i].store(mem[IREG + i].load());
         break;
     case 0x18:
-        word::fetch_or(sh2a.ISR1, isr1::NMI);
-        word::fetch_or(sh2b.ISR1, isr1::NMI);
+        sh2a.raise_isr1(isr1::NMI);
+        sh2b.raise_isr1(isr1::NMI);
         vcf_change(VCF_NMI, 0);
         break;
     case 0x19: vcf_change(VCF_HOT_RESET, 0); break;
