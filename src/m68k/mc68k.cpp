@@ -282,20 +282,29 @@ template <bool Armed>
 uint32_t MC68K::free_steps(uint32_t max, uint32_t bp0, uint32_t bp1) {
     const uint8_t* const code = ram.base;
     Handler* const handler = word_handlers;
-    for (uint32_t left = max; left != 0; --left) {
+    // One step, or false (nothing done) when something needs looking at first.
+    const auto step = [&]() [[gnu::always_inline]] {
         if (attention.load(std::memory_order_relaxed) != 0 || (Armed && (PC == bp0 || PC == bp1))) [[unlikely]]
-            return max - left;
+            return false;
         const uint32_t pc = PC;
         uint32_t op;
-        if (pc <= RAM_SIZE - 4) [[likely]] {  // a long load: the opcode and the next word
-            uint32_t w;
-            std::memcpy(&w, code + pc, 4);
-            op = __builtin_bswap32(w) >> 16;
+        if (pc <= RAM_SIZE - 2) [[likely]] {
+            uint16_t w;
+            std::memcpy(&w, code + pc, 2);
+            op = __builtin_bswap16(w);
         } else {
             op = rd16(pc);
         }
         handler[op](*this, op);
+        return true;
+    };
+    // Two steps a turn, so that the count is kept once for both.
+    const uint32_t even = max & ~1u;
+    for (uint32_t pairs = max / 2; pairs != 0; --pairs) {
+        if (!step()) return even - 2 * pairs;
+        if (!step()) return even - 2 * pairs + 1;
     }
+    if (max % 2 != 0 && !step()) return max - 1;
     return max;
 }
 
