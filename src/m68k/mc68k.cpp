@@ -170,7 +170,9 @@ void MC68K::main_loop() {
 // stays as it is until another value replaces it.
 class MC68K::Budget {
 public:
-    static constexpr uint32_t PUBLISH_EVERY = 256;
+    // Also the length of a run of free steps (less the watched step before them): every
+    // request that matters raises the attention word, so a longer run delays nothing.
+    static constexpr uint32_t PUBLISH_EVERY = 1024;
 
     explicit Budget(std::atomic<uint32_t>& ttc) : ttc_(ttc), published_(ttc.load()) { take(published_); }
     uint32_t left() const { return local_; }
