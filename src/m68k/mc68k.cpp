@@ -276,10 +276,10 @@ MC68K::Watched MC68K::watched_step(Budget& budget, uint16_t& vsr) {
 
 // At most max steps while nothing needs looking at, under the switch word of the
 // watched step before them (vsr_snap; whoever changes the word raises the attention
-// word); gives the steps made. The opcode comes straight
-// from sound RAM (mapped) when it lies there, and the handler straight from the word;
-// ICR is settled by the caller. With breakpoints set (Armed), PC on either slot ends
-// them: the watched step decides, a free slot (0) included.
+// word); gives the steps made. The opcode comes straight from sound RAM (mapped) when
+// it lies there, and the handler straight from the word; ICR is settled by the caller.
+// With breakpoints set (Armed), PC on either slot ends them: the watched step decides,
+// a free slot (0) included.
 template <bool Armed>
 uint32_t MC68K::free_steps(uint32_t max, uint32_t bp0, uint32_t bp1) {
     const uint8_t* const code = ram.base;
