@@ -170,7 +170,9 @@ void MC68K::main_loop() {
 // stays as it is until another value replaces it.
 class MC68K::Budget {
 public:
-    static constexpr uint32_t PUBLISH_EVERY = 256;
+    // Also the length of a run of free steps (less the watched step before them): every
+    // request that matters raises the attention word, so a longer run delays nothing.
+    static constexpr uint32_t PUBLISH_EVERY = 1024;
 
     explicit Budget(std::atomic<uint32_t>& ttc) : ttc_(ttc), published_(ttc.load()) { take(published_); }
     uint32_t left() const { return local_; }
@@ -213,10 +215,10 @@ private:
 // step once did, with free steps, which run while nothing needs looking at: the
 // switch word as the watched step found it, no trace or dump, nobody raising the
 // attention word, the budget not yet reached and, with breakpoints set, PC on none of
-// them. A request that changes nothing the loop keeps in hand (an NMI, a reset, a
-// changed budget, a stop) raises the attention word, so it is taken at the same step as
-// it would be by a watched step. Words written by hand without it (a test) are seen at
-// the next watched step, at most FREE_RUN steps later.
+// them. A request that changes what the loop keeps in hand (an NMI, a reset, a changed
+// budget, switch word or breakpoint, a stop) raises the attention word, so it is taken
+// at the same step as it would be by a watched step. Words written by hand without it
+// (a test) are seen at the next watched step, at most FREE_RUN steps later.
 bool MC68K::run() {
     constexpr uint32_t FREE_RUN = Budget::PUBLISH_EVERY - 1;
     Budget budget(TTC);
@@ -273,29 +275,38 @@ MC68K::Watched MC68K::watched_step(Budget& budget, uint16_t& vsr) {
 }
 
 // At most max steps while nothing needs looking at, under the switch word of the
-// watched step before them (vsr_snap); gives the steps made. The opcode comes straight
-// from sound RAM (mapped) when it lies there, and the handler straight from the word;
-// ICR is settled by the caller. With breakpoints set (Armed), PC on either slot ends
-// them: the watched step decides, a free slot (0) included.
+// watched step before them (vsr_snap; whoever changes the word raises the attention
+// word); gives the steps made. The opcode comes straight from sound RAM (mapped) when
+// it lies there, and the handler straight from the word; ICR is settled by the caller.
+// With breakpoints set (Armed), PC on either slot ends them: the watched step decides,
+// a free slot (0) included.
 template <bool Armed>
 uint32_t MC68K::free_steps(uint32_t max, uint32_t bp0, uint32_t bp1) {
     const uint8_t* const code = ram.base;
     Handler* const handler = word_handlers;
-    for (uint32_t left = max; left != 0; --left) {
-        if (attention.load(std::memory_order_relaxed) != 0 || VSR.load(std::memory_order_relaxed) != vsr_snap ||
-            (Armed && (PC == bp0 || PC == bp1))) [[unlikely]]
-            return max - left;
+    // One step, or false (nothing done) when something needs looking at first.
+    const auto step = [&]() [[gnu::always_inline]] {
+        if (attention.load(std::memory_order_relaxed) != 0 || (Armed && (PC == bp0 || PC == bp1))) [[unlikely]]
+            return false;
         const uint32_t pc = PC;
         uint32_t op;
-        if (pc <= RAM_SIZE - 4) [[likely]] {  // a long load: the opcode and the next word
-            uint32_t w;
-            std::memcpy(&w, code + pc, 4);
-            op = __builtin_bswap32(w) >> 16;
+        if (pc <= RAM_SIZE - 2) [[likely]] {
+            uint16_t w;
+            std::memcpy(&w, code + pc, 2);
+            op = __builtin_bswap16(w);
         } else {
             op = rd16(pc);
         }
         handler[op](*this, op);
+        return true;
+    };
+    // Two steps a turn, so that the count is kept once for both.
+    const uint32_t even = max & ~1u;
+    for (uint32_t pairs = max / 2; pairs != 0; --pairs) {
+        if (!step()) return even - 2 * pairs;
+        if (!step()) return even - 2 * pairs + 1;
     }
+    if (max % 2 != 0 && !step()) return max - 1;
     return max;
 }
 

@@ -60,17 +60,17 @@ public:
     void i_chk();
     void i_ae();
     // The attention word: every rare condition the run loop must look at before its next
-    // step, so that a free-running step tests this one word (and the switch word). The
+    // step, so that a free-running step tests this one word alone. The
     // exception entries the monitor hands over while the loop runs are bits of it
     // (MER_*, reached through `monitor_entries`); LOOK stands for everything else: a
-    // reset or an NMI request handed over, a budget or breakpoint changed by the monitor,
+    // reset or an NMI request handed over, a budget, breakpoint or switch word changed,
     // a stop request, an illegal code that ended the run.
     static constexpr uint32_t MER_GIC = 1, MER_AE = 2, MER_ALL = MER_GIC | MER_AE;
     static constexpr uint32_t LOOK = 0x100;
     std::atomic<uint32_t> attention{0};
     std::atomic<uint32_t>& monitor_entries = attention;
     void take_monitor_entries();
-    // What another thread calls after it wrote TTC or BPL while the loop may run.
+    // What another thread calls after it wrote TTC, BPL or VSR while the loop may run.
     void control_changed() { attention.fetch_or(LOOK); }
     // The NMI request (ISR1 bit 0), raised so that the running loop sees it at once.
     void request_nmi();

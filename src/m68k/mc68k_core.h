@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 
 #include "bus/memory.h"
@@ -302,15 +303,19 @@ inline bool tracing(const MC68K& c) { return c.vsr_snap & vsr::DISP_CODE; }
 // that word as read, the column reads it again.
 [[gnu::cold, gnu::noinline]] void trace(const MC68K& c, uint32_t op, uint32_t first_ext);
 // The line of an OWN_LINE handler, which shows `first_ext` as the handler read it, then
-// `rest`: traced, the rest runs in a cold copy after the line, so the handler's own path
-// makes no call for its trace.
-template <class Rest> [[gnu::cold, gnu::noinline]] void trace_then(const MC68K& c, uint32_t op, uint32_t first_ext, Rest rest) {
+// `rest(c, op, first_ext)`: traced, the rest runs in a cold copy after the line, so the
+// handler's own path makes no call for its trace. The rest takes what it needs as
+// arguments (a lambda without captures), so nothing is gathered for the cold copy on the
+// handler's own path.
+template <class Rest>
+[[gnu::cold, gnu::noinline]] void trace_then(MC68K& c, uint32_t op, uint32_t first_ext, Rest rest) {
     trace(c, op, first_ext);
-    rest();
+    rest(c, op, first_ext);
 }
-template <class Rest> [[gnu::always_inline]] inline void own_line(const MC68K& c, uint32_t op, uint32_t first_ext, Rest rest) {
+template <class Rest> [[gnu::always_inline]] inline void own_line(MC68K& c, uint32_t op, uint32_t first_ext, Rest rest) {
+    static_assert(std::is_empty_v<Rest>, "the rest takes its values as arguments");
     if (tracing(c)) [[unlikely]] return trace_then(c, op, first_ext, rest);
-    rest();
+    rest(c, op, first_ext);
 }
 // The user-state line of a privileged instruction: printed whatever the switch says.
 [[gnu::cold, gnu::noinline]] void trace_user(const MC68K& c, uint32_t op);

@@ -7,8 +7,9 @@ namespace {
 
 // BRA (CC 0), BSR (CC 1), Bcc: an 8-bit displacement, or 0 and a displacement word.
 struct Branch {
-    template <unsigned CC> static void go(MC68K& c, uint32_t op, uint32_t d8, uint32_t disp) {
-        own_line(c, op, disp, [&c, d8, disp] {
+    template <unsigned CC> static void go(MC68K& c, uint32_t op, uint32_t disp) {
+        own_line(c, op, disp, [](MC68K& c, uint32_t op, uint32_t disp) {
+            const uint32_t d8 = op & 0xFF;
             const uint32_t len = d8 ? 2 : 4;
             const uint32_t target = c.PC + 2 + (d8 ? sext(Size::Byte, d8) : sext(Size::Word, disp));
             if constexpr (CC == 1) {  // the return address is pushed last: the write is the tail
@@ -24,8 +25,8 @@ struct Branch {
     }
     template <unsigned CC> static void run(MC68K& c, uint32_t op) {
         const uint32_t d8 = op & 0xFF;
-        if (d8) return go<CC>(c, op, d8, d8);
-        with_src<Ea::Imm, Size::Word>(c, 0, 2, [&c, op](uint32_t disp, unsigned) { go<CC>(c, op, 0, disp); });
+        if (d8) return go<CC>(c, op, d8);
+        with_src<Ea::Imm, Size::Word>(c, 0, 2, [&c, op](uint32_t disp, unsigned) { go<CC>(c, op, disp); });
     }
 };
 
@@ -33,7 +34,7 @@ struct Branch {
 struct Dbcc {
     template <unsigned CC> static void run(MC68K& c, uint32_t op) {
         with_src<Ea::Imm, Size::Word>(c, 0, 2, [&c, op](uint32_t disp, unsigned) {
-            own_line(c, op, disp, [&c, op, disp] {
+            own_line(c, op, disp, [](MC68K& c, uint32_t op, uint32_t disp) {
                 if (condition(c.SR, CC)) {
                     c.PC += 4;
                     return;

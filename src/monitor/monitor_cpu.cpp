@@ -42,8 +42,8 @@ bool on_processor(uint8_t ccn, F&& f) {
     }
 }
 
-// A processor whose loop keeps its budget and breakpoints in hand (the SH-2s and the
-// 68000) is told that they changed; a stopped SH-2 wakes at once. The SCU DSP has no
+// A processor whose loop keeps its budget, breakpoints and switch word in hand (the
+// SH-2s and the 68000) is told that they changed; a stopped SH-2 wakes at once. The SCU DSP has no
 // such loop.
 template <class P>
 void changed(P& p) {
@@ -310,8 +310,10 @@ void MONITOR::r_68k() {
             *row.field = TL1;
         else if (row.name[0] == 's')
             m68k.SR = uint16_t(TL1);
-        else
+        else {
             m68k.VSR.store(uint16_t(TL1));
+            m68k.control_changed();  // a running loop takes the new switches at its next step
+        }
         return;
     }
     m68k.stat();
@@ -336,7 +338,10 @@ void MONITOR::c_x() {
     for (const Toggle& t : toggles) {
         if (t.letter != c2) continue;
         if (CCN >= 1 && CCN <= t.last_cpu)
-            on_processor(CCN, [&t](auto& p) { p.VSR.fetch_xor(t.mask); });
+            on_processor(CCN, [&t](auto& p) {
+                p.VSR.fetch_xor(t.mask);
+                changed(p);  // a running loop takes the new switches at its next step
+            });
         else if (CCN == 6 && c2 == 'm')
             rti.VSR.fetch_xor(t.mask);
         return;

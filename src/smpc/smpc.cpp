@@ -192,6 +192,7 @@ void SMPC::command(uint8_t code, uint16_t vsr) {
     case 0x07:
         vcf_change(VCF_SOUND_OFF, VCF_SOUND_ON);
         word::fetch_and(m68k.VSR, static_cast<uint16_t>(~run));
+        m68k.control_changed();
         break;
     case 0x08: vcf_change(VCF_CD_ON, VCF_CD_OFF); break;
     case 0x09: vcf_change(VCF_CD_OFF, VCF_CD_ON); break;

@@ -48,6 +48,24 @@ TEST_F(LoopTest, IllegalCodeUnderGoStopsAfterThatStep) {
     EXPECT_EQ(m68k.TTC.load(), 0u);
 }
 
+// Free steps end at once when a step raises the attention word, at any place in the
+// run: the steps made are what the delay count was lowered by.
+TEST_F(LoopTest, IllegalCodeEndsAFreeRunWithEveryStepCounted) {
+    for (uint32_t nops = 0; nops <= 6; ++nops) {
+        SCOPED_TRACE(nops);
+        fresh_machine();
+        for (uint32_t i = 0; i < nops; ++i) w16(0x1000 + 2 * i, 0x4E71);  // NOP
+        w16(0x1000 + 2 * nops, 0x4AFC);
+        m68k.VSR |= 0x4000;
+        m68k.ICR = 1000;
+        m68k.TTC = MC68K::TTC_FREE;
+        EXPECT_TRUE(m68k.run());
+        EXPECT_EQ(m68k.PC, 0x1002u + 2 * nops);
+        EXPECT_EQ(m68k.ICR, 1000u - (nops + 1));
+        EXPECT_EQ(m68k.TTC.load(), 0u);
+    }
+}
+
 TEST_F(LoopTest, BreakpointStopsBeforeTheInstruction) {
     code({0x7001, 0x7202, 0x60FC});  // MOVEQ, MOVEQ, BRA back to the second
     m68k.BPL[1] = 0x1004;

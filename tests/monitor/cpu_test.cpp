@@ -1,5 +1,8 @@
 // Processor control: selection, run switches, go and trace, breakpoints, listings,
 // registers, switch toggles, the switch table and interrupt injection.
+#include <chrono>
+#include <thread>
+
 #include "monitor_fixture.h"
 
 namespace {
@@ -244,6 +247,41 @@ TEST_F(CpuCmdTest, SwitchToggles) {
             EXPECT_EQ(vsr_of(n), acts ? uint16_t(before ^ row.mask) : before) << row.letter << n;
         }
     }
+}
+
+// The 68000's loop runs freely under the switch word it last looked at: every command
+// that writes the word tells the loop, which looks again before its next step.
+TEST_F(CpuCmdTest, M68kSwitchWritesRaiseTheLoopsAttention) {
+    run("c3");
+    for (const char* line : {"xb", "xd", "xi", "xj", "xm", "xr", "r vsr 210"}) {
+        m68k.attention = 0;
+        run(line);
+        EXPECT_TRUE(m68k.attention.load() & MC68K::LOOK) << line;
+    }
+}
+
+TEST_F(CpuCmdTest, BreakpointSwitchedOnDuringAFreeRunStopsTheLoop) {
+    for (uint32_t a = 0x1000; uint16_t w : {0x5280, 0x60FC}) {  // ADDQ.L #1,D0; BRA back to it
+        mem.write2ba(3, 0x05A00000 + a, w);
+        a += 2;
+    }
+    run("c3");
+    m68k.PC = 0x1000;
+    m68k.A[7] = 0x8000;
+    m68k.BPL[0] = 0x1002;
+    m68k.VSR = 0x4000;  // running, breakpoints off
+    m68k.TTC = MC68K::TTC_FREE;
+    std::atomic<int> result{-1};
+    std::thread loop([&result] { result = m68k.run() ? 1 : 0; });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    run("xb");
+    for (int i = 0; i < 2000 && result.load() < 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (result.load() < 0) thread_request_stop(ROLE_MC68K);
+    loop.join();
+    EXPECT_EQ(result.load(), 1);  // ended by the breakpoint, not by the stop request
+    EXPECT_EQ(m68k.PC, 0x1002u);
+    EXPECT_EQ(m68k.TTC.load(), 0u);
+    EXPECT_FALSE(m68k.VSR.load() & 0x4000);
 }
 
 TEST_F(CpuCmdTest, SwitchTable) {
