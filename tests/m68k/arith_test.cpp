@@ -8,65 +8,7 @@ class ArithTest : public M68kTest {};
 
 enum Kind { ADD, SUB, CMP, NEG, ADDX, SUBX, NEGX };
 
-// The published definition, bit by bit (Sm, Dm, Rm the sign bits).
-uint16_t expected_ccr(Kind k, uint32_t d, uint32_t s, bool x, bool z, uint32_t* result) {
-    uint32_t r = 0;
-    switch (k) {
-    case ADD: r = d + s; break;
-    case ADDX: r = d + s + x; break;
-    case SUB: case CMP: r = d - s; break;
-    case SUBX: r = d - s - x; break;
-    case NEG: r = 0 - d; break;
-    case NEGX: r = 0 - d - x; break;
-    }
-    r &= 0xFF;
-    *result = r;
-    bool Sm = s & 0x80, Dm = d & 0x80, Rm = r & 0x80;
-    bool V, C;
-    if (k == ADD || k == ADDX) {
-        V = (Sm && Dm && !Rm) || (!Sm && !Dm && Rm);
-        C = (Sm && Dm) || (!Rm && Dm) || (Sm && !Rm);
-    } else if (k == NEG || k == NEGX) {
-        V = Dm && Rm;
-        C = Dm || Rm;
-    } else {
-        V = (!Sm && Dm && !Rm) || (Sm && !Dm && Rm);
-        C = (Sm && !Dm) || (Rm && !Dm) || (Sm && Rm);
-    }
-    bool Z = (k == ADDX || k == SUBX || k == NEGX) ? (z && r == 0) : r == 0;
-    bool X = k == CMP ? x : C;
-    return uint16_t((X ? 0x10 : 0) | (Rm ? 8 : 0) | (Z ? 4 : 0) | (V ? 2 : 0) | (C ? 1 : 0));
-}
-
-TEST_F(ArithTest, ByteFlagSweepsAgainstThePublishedFormulas) {
-    struct {
-        Kind k;
-        uint16_t op;
-    } forms[] = {{ADD, 0xD001}, {SUB, 0x9001}, {CMP, 0xB001}, {NEG, 0x4400},
-                 {ADDX, 0xD101}, {SUBX, 0x9101}, {NEGX, 0x4000}};
-    for (auto& f : forms) {
-        code_at(0x1000, {f.op});
-        for (uint32_t d = 0; d < 256; ++d)
-            for (uint32_t s = 0; s < 256; ++s)
-                for (uint32_t xz = 0; xz < 4; ++xz) {
-                    if ((f.k == NEG || f.k == NEGX) && s) continue;  // single operand
-                    bool x = xz & 1, z = xz & 2;
-                    m68k.PC = 0x1000;
-                    m68k.D[0] = 0xA5A5A500 | d;
-                    m68k.D[1] = 0x5A5A5A00 | s;
-                    m68k.SR = uint16_t(0x2700 | (x ? 0x10 : 0) | (z ? 4 : 0) | 0x0B);
-                    step();
-                    uint32_t r;
-                    uint16_t want = expected_ccr(f.k, d, s, x, z, &r);
-                    ASSERT_EQ(ccr(), want) << f.op << " d=" << d << " s=" << s << " x=" << x << " z=" << z;
-                    ASSERT_EQ(m68k.SR & 0xFFE0, 0x2700);
-                    ASSERT_EQ(m68k.D[0], 0xA5A5A500 | (f.k == CMP ? d : r));
-                    ASSERT_EQ(m68k.PC, 0x1002u);
-                }
-    }
-}
-
-// The same definition at any width (8, 16, 32), for the word and long forms.
+// The published definition, bit by bit (Sm, Dm, Rm the sign bits), at any width (8, 16, 32).
 uint16_t expected_ccr_at(int bits, Kind k, uint32_t d, uint32_t s, bool x, bool z, uint32_t* result) {
     const uint64_t m = (uint64_t(1) << bits) - 1, top = uint64_t(1) << (bits - 1);
     const uint64_t D = d & m, S = s & m;
@@ -97,6 +39,35 @@ uint16_t expected_ccr_at(int bits, Kind k, uint32_t d, uint32_t s, bool x, bool 
     const bool X = k == CMP ? x : C;
     return uint16_t((X ? 0x10 : 0) | (Rm ? 8 : 0) | (Z ? 4 : 0) | (V ? 2 : 0) | (C ? 1 : 0));
 }
+
+TEST_F(ArithTest, ByteFlagSweepsAgainstThePublishedFormulas) {
+    struct {
+        Kind k;
+        uint16_t op;
+    } forms[] = {{ADD, 0xD001}, {SUB, 0x9001}, {CMP, 0xB001}, {NEG, 0x4400},
+                 {ADDX, 0xD101}, {SUBX, 0x9101}, {NEGX, 0x4000}};
+    for (auto& f : forms) {
+        code_at(0x1000, {f.op});
+        for (uint32_t d = 0; d < 256; ++d)
+            for (uint32_t s = 0; s < 256; ++s)
+                for (uint32_t xz = 0; xz < 4; ++xz) {
+                    if ((f.k == NEG || f.k == NEGX) && s) continue;  // single operand
+                    bool x = xz & 1, z = xz & 2;
+                    m68k.PC = 0x1000;
+                    m68k.D[0] = 0xA5A5A500 | d;
+                    m68k.D[1] = 0x5A5A5A00 | s;
+                    m68k.SR = uint16_t(0x2700 | (x ? 0x10 : 0) | (z ? 4 : 0) | 0x0B);
+                    step();
+                    uint32_t r;
+                    uint16_t want = expected_ccr_at(8, f.k, d, s, x, z, &r);
+                    ASSERT_EQ(ccr(), want) << f.op << " d=" << d << " s=" << s << " x=" << x << " z=" << z;
+                    ASSERT_EQ(m68k.SR & 0xFFE0, 0x2700);
+                    ASSERT_EQ(m68k.D[0], 0xA5A5A500 | (f.k == CMP ? d : r));
+                    ASSERT_EQ(m68k.PC, 0x1002u);
+                }
+    }
+}
+
 
 // The word and long condition codes are worked on operands moved to the top of a host
 // word: every pair of edge operands against the definition.

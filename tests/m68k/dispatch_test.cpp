@@ -10,7 +10,22 @@ using namespace mc68k;
 
 namespace {
 
-class DispatchTest : public M68kTest {};
+class DispatchTest : public M68kTest {
+protected:
+    // The word at 0x1000 followed by four extension words, the registers pointing at
+    // sound RAM, in supervisor state.
+    void place(uint16_t op) {
+        for (int i = 0; i < 8; ++i) {
+            m68k.D[i] = 0x10 + i;
+            m68k.A[i] = 0x4000 + 0x100 * i;
+        }
+        m68k.A[7] = 0x8000;
+        m68k.USP = 0x7000;
+        m68k.SR = 0x2000;
+        m68k.PC = 0x1000;
+        code({op, 0x0002, 0x0004, 0x0006, 0x0008});
+    }
+};
 
 TEST_F(DispatchTest, EveryWordReachesAHandlerOrTheIllegalEntryInTheDocumentedCounts) {
     unsigned handled = 0, illegal_words = 0;
@@ -95,15 +110,7 @@ TEST_F(DispatchTest, TraceColumnShowsTheInstructionLength) {
     unsigned checked = 0;
     for (uint32_t op = 0; op < 0x10000; ++op) {
         if (decode_ids[op] == 0 || moves_pc_elsewhere(op)) continue;
-        for (int i = 0; i < 8; ++i) {
-            m68k.D[i] = 0x10 + i;
-            m68k.A[i] = 0x4000 + 0x100 * i;
-        }
-        m68k.A[7] = 0x8000;
-        m68k.USP = 0x7000;
-        m68k.SR = 0x2000;
-        m68k.PC = 0x1000;
-        code({uint16_t(op), 0x0002, 0x0004, 0x0006, 0x0008});
+        place(uint16_t(op));
         std::string out = traced_step();
         uint32_t delta = m68k.PC - 0x1000;
         // "00001000 " then the 25-character column: one "XXXX " per word.
@@ -124,14 +131,7 @@ TEST_F(DispatchTest, EveryTracedWordPrintsItsLineOnce) {
     unsigned checked = 0;
     for (uint32_t op = 0; op < 0x10000; ++op) {
         if (decode_ids[op] == 0) continue;
-        for (int i = 0; i < 8; ++i) {
-            m68k.D[i] = 0x10 + i;
-            m68k.A[i] = 0x4000 + 0x100 * i;
-        }
-        m68k.A[7] = 0x8000;
-        m68k.SR = 0x2000;
-        m68k.PC = 0x1000;
-        code({uint16_t(op), 0x0002, 0x0004, 0x0006, 0x0008});
+        place(uint16_t(op));
         const std::string out = traced_step();
         ASSERT_EQ(out.compare(0, 9, "00001000 "), 0) << std::hex << op << " " << out;
         const size_t end = out.find('\n');
