@@ -336,7 +336,7 @@ void MONITOR::c_x() {
     for (const Toggle& t : toggles) {
         if (t.letter != c2) continue;
         if (CCN >= 1 && CCN <= t.last_cpu)
-            on_processor(CCN, [&t](auto& p) { p.VSR.fetch_xor(t.mask); });
+            on_processor(CCN, [&t](auto& p) { p.VSR.fetch_xor(t.mask); changed(p); });
         else if (CCN == 6 && c2 == 'm')
             rti.VSR.fetch_xor(t.mask);
         return;
