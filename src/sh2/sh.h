@@ -114,7 +114,8 @@ public:
 
     // Another thread changed TTC or BPL, or set the run switch, or wants the loop to
     // look at its stop flag: the running loop looks at all of them before its next
-    // step, and a stopped one wakes. Writes of VSR alone are seen without it.
+    // step, and a stopped one wakes. Every write of VSR by another thread calls it
+    // too: the free-running loop does not read VSR between its steps.
     void control_changed();
 
     // One step: a pending request is accepted, or one instruction runs (a delayed
@@ -293,15 +294,14 @@ private:
 
     // Run loop internals.
     enum class Watched : uint8_t { stopped, stepped, stepped_last };
-    static constexpr uint32_t NO_FAST = 0x10000;  // matches no switch word
-    struct Look {  // 16 bytes: returned in registers
+    struct Look {  // 12 bytes: returned in registers
         Watched what = Watched::stepped;
-        bool armed = false;       // the next steps need no watching but for these breakpoints
-        bool requests = false;    // and, while requests are pending, their test
-        uint32_t fast = NO_FAST;  // under this switch word
+        bool free = false;      // the next steps need no watching
+        bool armed = false;     // but for these breakpoints
+        bool requests = false;  // and, while requests are pending, their test
         uint32_t bp0 = 0, bp1 = 0;
     };
-    Look watched_step(uint16_t vsr, bool from_stop);
+    Look watched_step(bool from_stop);
     uint64_t free_run(Look& look, uint64_t max);
     static constexpr uint64_t NOT_FREE = UINT64_MAX;
     uint64_t free_begin(uint64_t max);
@@ -338,7 +338,7 @@ private:
     std::atomic<uint32_t> attention{0};
     // The count at which the free-running loop stops: its bound while it runs, 0 from
     // the moment attention is raised. A free-running step compares the count with it
-    // and the switch word with `fast`, and tests nothing else.
+    // and tests nothing else.
     std::atomic<uint64_t> free_until{0};
     std::atomic<bool> reset_pending{false};
     std::atomic<bool> loop_alive{false};

@@ -89,8 +89,8 @@ void SH::main_loop() {
     if (reset_pending.exchange(false)) take_por();  // handed over as the loop ended
 }
 
-// At most 100 ms: the run switch is also polled, for writers that do not call
-// control_changed (the monitor's register command, a test).
+// At most 100 ms: the run switch is also polled, for a writer that set it and did not
+// call control_changed (a test).
 void SH::wait_for_start() {
     std::unique_lock<std::mutex> g(wait_lock);
     wait_cv.wait_for(g, std::chrono::milliseconds(100), [&] {
@@ -105,10 +105,11 @@ void SH::control_changed() {
     wait_cv.notify_all();
 }
 
-// A free-running step tests two words: the switch word equals the one under which
-// the last watched step found nothing to watch (`fast`), and the count is below
-// `free_until`, which is the run's bound until anyone raises attention (calls
-// control_changed, raises a request or changes the page table). Set breakpoints add
+// A free-running step tests one word: the count is below `free_until`, which is the
+// run's bound until anyone raises attention (calls control_changed, raises a request
+// or changes the page table). Every writer of the switch word but this loop calls
+// control_changed after its write, so the switch word is looked at by the watched
+// step alone, which reads it after clearing attention. Set breakpoints add
 // a compare of PC with each; requests that are pending but were not accepted add the
 // test of the request words, for as long as any is pending. Everything else (a
 // counted budget, the traces, a handed-over reset, the stop flag, the run switch) is
@@ -121,7 +122,7 @@ uint64_t SH::run(uint64_t max_steps) {
         done += free_run(look, max_steps - done);
         if (done == max_steps) break;
         if (requests && !look.requests) continue;  // every request taken: on without their test
-        look = watched_step(VSR.load(std::memory_order_acquire), done == 0);
+        look = watched_step(done == 0);
         if (look.what == Watched::stopped) break;
         ++done;
         if (look.what == Watched::stepped_last) break;
@@ -135,14 +136,13 @@ uint64_t SH::free_run(Look& look, uint64_t max) {
 }
 
 // Steps while nothing needs watching, at most max; returns the steps made. One copy
-// per kind, so that the common loop (no breakpoint, no request) keeps only the switch
-// word and its code page at hand. While requests are pending, each step is preceded
+// per kind, so that the common loop (no breakpoint, no request) keeps only its bound
+// and its code page at hand. While requests are pending, each step is preceded
 // by their test, as in SH::step; once none is pending the loop returns with
 // look.requests clear.
 template <bool Armed, bool Requests>
 uint64_t SH::free_steps(Look& look, uint64_t max) {
-    if (look.fast == NO_FAST) return 0;
-    const uint16_t fast = uint16_t(look.fast);
+    if (!look.free) return 0;
     const uint32_t bp0 = look.bp0, bp1 = look.bp1;
     const uint64_t first = free_begin(max);
     if (first == NOT_FREE) return 0;
@@ -150,7 +150,6 @@ uint64_t SH::free_steps(Look& look, uint64_t max) {
     SH_CODE_PAGE page;  // as `code`
     for (;;) {
         if (count >= free_until.load(std::memory_order_acquire)) break;
-        if (VSR.load(std::memory_order_acquire) != fast) break;
         if (Armed && (PC == bp0 || PC == bp1)) break;
         if (Requests && !requests_pending()) {
             look.requests = false;
@@ -187,10 +186,13 @@ SH_CODE_PAGE SH::code_page() const {
 [[gnu::noinline]] size_t SH::fetch_outside() { return sh_table_index(fetch(PC)); }
 
 // One step with everything rare looked at. from_stop: the first step of a run, which
-// does not break at its own address (else `g` could never leave a breakpoint). Gives
-// the switch word as `fast` when the next steps need no watching but the breakpoints.
-SH::Look SH::watched_step(uint16_t vsr, bool from_stop) {
+// does not break at its own address (else `g` could never leave a breakpoint). Sets
+// `free` when the next steps need no watching but the breakpoints. The switch word is
+// read after attention is cleared: a writer that changed it and raised attention
+// before is seen now, one that raises it after stops the free steps.
+SH::Look SH::watched_step(bool from_stop) {
     if (attention.load(std::memory_order_relaxed)) attention.exchange(0, std::memory_order_acquire);
+    const uint16_t vsr = VSR.load(std::memory_order_acquire);
     if (stop_requested(role())) return {Watched::stopped};
     if (reset_pending.load(std::memory_order_relaxed) && reset_pending.exchange(false)) take_por();
     if (!(vsr & vsr::CPU_ACTIVE)) return {Watched::stopped};  // switched off by another thread
@@ -220,7 +222,7 @@ SH::Look SH::watched_step(uint16_t vsr, bool from_stop) {
         step();
     if (budget == TTC_FREE) {
         if (code || dump) return {Watched::stepped};
-        return {Watched::stepped, armed, requests_pending(), vsr, b0, b1};
+        return {Watched::stepped, true, armed, requests_pending(), b0, b1};
     }
     // A budget written by another thread meanwhile (the monitor, the SMPC) replaces ours.
     uint32_t expected = budget;

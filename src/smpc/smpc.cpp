@@ -181,6 +181,7 @@ void SMPC::command(uint8_t code, uint16_t vsr) {
     case 0x03:
         vcf_change(0, VCF_SLAVE_ON);
         word::fetch_and(sh2b.VSR, static_cast<uint16_t>(~run));
+        sh2b.control_changed();  // a running slave stops before its next instruction
         break;
     case 0x06:
         vcf_change(VCF_SOUND_ON, VCF_SOUND_OFF);

@@ -284,6 +284,57 @@ TEST_F(CpuCmdTest, BreakpointSwitchedOnDuringAFreeRunStopsTheLoop) {
     EXPECT_FALSE(m68k.VSR.load() & 0x4000);
 }
 
+// A master running free on its own thread takes a switch the monitor turns, and a run
+// switch cleared by `r vsr`, before its next steps: the count read once the command is
+// done is the count of the stop. It is published without ordering, so the reading may
+// lag the loop by a few steps; a loop that missed the change would run on by millions.
+TEST_F(CpuCmdTest, SwitchesTurnedWhileAnShRunsTakeEffectAtOnce) {
+    constexpr uint32_t LOOP = 0x06000100;
+    mem.write2ba(1, LOOP, 0x7101);      // ADD #1,R1
+    mem.write2ba(1, LOOP + 2, 0xAFFD);  // BRA LOOP
+    mem.write2ba(1, LOOP + 4, 0x0009);  // NOP
+    sh2a.PC = LOOP;
+    const auto until = [](auto cond) {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!cond())
+            if (std::chrono::steady_clock::now() > limit) return false;
+        return true;
+    };
+    const auto count = [] { return sh2a.cycle_time_count.load(); };
+    const auto runs_on_from = [&](int64_t from) { return until([&] { return count() > from + 10'000; }); };
+    struct LoopThread {  // ends with the test, however it ends
+        std::thread t{[] { sh2a.main_loop(); }};
+        void stop() {
+            if (!t.joinable()) return;
+            thread_request_stop(ROLE_SH2A);
+            t.join();
+        }
+        ~LoopThread() { stop(); }
+    } loop;
+
+    // xb: the breakpoint the switch held off is met on the next pass.
+    run("xb");
+    run("bs 6000102");
+    run("g");
+    ASSERT_TRUE(runs_on_from(0));
+    run("xb");
+    const int64_t at_toggle = count();
+    EXPECT_TRUE(until([] { return !(sh2a.VSR.load(std::memory_order_acquire) & 0x4000); }));
+    EXPECT_LE(count(), at_toggle + 16);
+    EXPECT_EQ(sh2a.PC, LOOP + 2);
+
+    // r vsr without the run switch: the loop stops.
+    run("bc 0");
+    run("g");
+    EXPECT_TRUE(runs_on_from(count()));
+    run("r vsr 0290");
+    const int64_t at_clear = count();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    loop.stop();
+    EXPECT_LE(count(), at_clear + 16);
+    EXPECT_EQ(sh2a.VSR.load(), 0x0290);
+}
+
 TEST_F(CpuCmdTest, SwitchTable) {
     sh2a.VSR = 0x4290;
     sh2b.VSR = 0x0200;

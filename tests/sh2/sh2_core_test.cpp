@@ -65,6 +65,7 @@ TEST_F(LoopThreadTest, RunsWhileActiveAndResumesWhereItStopped) {
     code({0x7101, 0xAFFD, 0x0009});  // ADD #1,R1; BRA back; NOP
     EXPECT_TRUE(run_on_thread(sh2a, a));
     sh.VSR.fetch_and(uint16_t(~vsr::CPU_ACTIVE));
+    sh.control_changed();
     const int64_t stopped = count_after_switch_off(sh, ROLE_SH2A, a);
     // The registers agree with the count (ADD and BRA+slot steps).
     EXPECT_EQ(uint64_t(stopped), 2ull * sh.R[1] - (sh.PC == BASE ? 0 : 1));

@@ -127,8 +127,8 @@ protected:
         return true;
     }
     // The step count of s once its loop, whose run switch was just turned off, has been
-    // stopped. The loop looks at the switch before every step: it finishes the step it
-    // is in (however long a loaded host holds it up) and no other. The count is published
+    // stopped. The loop, told of the switch (control_changed), finishes the step it is
+    // in (however long a loaded host holds it up) and no other. The count is published
     // without ordering, so the reading at the switch may lag the loop by a few steps; a
     // loop that missed the switch would run on by millions meanwhile.
     static int64_t count_after_switch_off(const SH& s, int role, std::thread& t) {

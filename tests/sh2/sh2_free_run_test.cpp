@@ -1,5 +1,5 @@
 // The free-running loop: it keeps the page of the code it runs between fetches and
-// looks at nothing but its attention word and the switch word between steps. The page
+// looks at nothing but its bound, which attention lowers, between steps. The page
 // must be given up when the page table changes and when the code leaves it, the bytes
 // must be read again at every fetch, and a request raised by the processor's own step
 // must be taken at the next step as the single step takes it.
