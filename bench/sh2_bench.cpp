@@ -4,7 +4,11 @@
 // 0xFFFFFFFF). Reports emulated instructions per second.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <thread>
+
 #include "host/console.h"
+#include "host/shared_word.h"
 #include "host/threads.h"
 #include "sh2/sh.h"
 
@@ -55,5 +59,29 @@ BENCHMARK(BM_Sh2Loop)->Arg(0x4000)->Arg(0x4290)->Unit(benchmark::kMillisecond);
 // The same with a breakpoint set that the loop never meets: every step is watched.
 void BM_Sh2LoopBreakpointSet(benchmark::State& state) { run_loop(state, 0x4290, 0x06F00000); }
 BENCHMARK(BM_Sh2LoopBreakpointSet)->Unit(benchmark::kMillisecond);
+
+// The same while a second thread does what the time base does between its passes:
+// it reads the master's count and, every 256 steps, counts the master's refresh and
+// timer fields. The count lies alone on its cache line, so these writes never take the
+// line away from the running processor; what is left is the cost of the reads.
+void BM_Sh2LoopTimeBaseBeside(benchmark::State& state) {
+    std::atomic<bool> done{false};
+    std::thread time_base([&done] {
+        int64_t next = 0;
+        while (!done.load(std::memory_order_relaxed)) {
+            const int64_t now = sh2a.cycle_time_count.load();
+            if (now >= next) {
+                word::fetch_add(sh2a.BSC_RTCNT, 1);
+                word::fetch_add(sh2a.FRT_FRC, 1);
+                next = now + 256;
+            }
+            std::this_thread::yield();
+        }
+    });
+    run_loop(state, 0x4000, 0);
+    done = true;
+    time_base.join();
+}
+BENCHMARK(BM_Sh2LoopTimeBaseBeside)->Unit(benchmark::kMillisecond);
 
 }  // namespace
