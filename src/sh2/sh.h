@@ -314,7 +314,10 @@ private:
     bool takes_request();
     SH_CODE_PAGE code_page() const;
     size_t fetch_outside();
-    SH_CODE_PAGE code;  // the page kept by the run loop
+    // The page kept by the run loop, and below it the words its every step reads, start
+    // a cache line of their own: the time base writes the refresh and timer fields
+    // before them on every pass.
+    alignas(64) SH_CODE_PAGE code;
     size_t code_at(uint64_t off) const {
         uint16_t raw;
         std::memcpy(&raw, code.host + off, 2);
