@@ -62,8 +62,9 @@ BENCHMARK(BM_Sh2LoopBreakpointSet)->Unit(benchmark::kMillisecond);
 
 // The same while a second thread does what the time base does between its passes:
 // it reads the master's count and, every 256 steps, counts the master's refresh and
-// timer fields. The count lies alone on its cache line, so these writes never take the
-// line away from the running processor; what is left is the cost of the reads.
+// timer fields. The count lies alone on its cache line, and the loop's page and bound
+// on another, so these writes take neither line away from the running processor;
+// what is left is the cost of the reads.
 void BM_Sh2LoopTimeBaseBeside(benchmark::State& state) {
     std::atomic<bool> done{false};
     std::thread time_base([&done] {
