@@ -4,7 +4,7 @@
 # each loop runs twice, for two lengths, so that the set-up cancels out of the
 # difference. A step is one instruction, or a delayed branch together with its slot.
 #
-#   scripts/ipi.sh [BUILD_DIR]     (default build-test; built with the benchmarks)
+#   scripts/ipi.sh [BUILD_DIR]     (default build-test, the tests' build)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir="${1:-$root/build-test}"
@@ -14,9 +14,13 @@ if ! command -v valgrind >/dev/null; then
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq valgrind
 fi
-if [ ! -x "$dir/bench/run_image" ]; then
-  cmake --build "$dir" --target run_image rom_sh2_bench rom_m68k_bench >/dev/null
+# The tool and the loops as the sources are now, in the build the tests use (a new
+# build directory is configured as test.sh configures its own).
+if [ ! -f "$dir/CMakeCache.txt" ]; then
+  "$root/scripts/deps.sh"
+  "$root/scripts/build.sh" "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
+cmake --build "$dir" --target run_image rom_sh2_bench rom_m68k_bench >/dev/null
 short=${IPI_SHORT:-1000000}
 long=${IPI_LONG:-5000000}
 
