@@ -43,8 +43,8 @@ bool on_processor(uint8_t ccn, F&& f) {
 }
 
 // A processor whose loop keeps its budget, breakpoints and switch word in hand (the
-// SH-2s and the 68000) is told that they changed; a stopped SH-2 wakes at once. The SCU DSP has no
-// such loop.
+// SH-2s and the 68000) is told that they changed; a stopped SH-2 wakes at once. The
+// SCU DSP has no such loop.
 template <class P>
 void changed(P& p) {
     if constexpr (requires { p.control_changed(); }) p.control_changed();

@@ -100,6 +100,14 @@ struct BYTE_PLANES {
     alignas(64) uint8_t blue[256];
     alignas(64) uint8_t green[256];
     alignas(64) uint8_t red[256];
+    // The planes of a table's first n entries.
+    void split(const uint32_t* lut, uint32_t n) {
+        for (uint32_t c = 0; c < n; ++c) {
+            blue[c] = uint8_t(lut[c]);
+            green[c] = uint8_t(lut[c] >> 8);
+            red[c] = uint8_t(lut[c] >> 16);
+        }
+    }
 };
 static_assert(DD_WHITE >> 24 == 0xFF && dd_pixel(0, 0, 0) >> 24 == 0xFF);
 
@@ -121,13 +129,7 @@ struct PALETTE_TABLES {
         if (!built[k]) {
             for (uint32_t c = 0; c < N; ++c) lut[k][c] = pal[k * N + c];
             if (!trns) lut[k][0] = DD_WHITE;
-            if (planes) {
-                for (uint32_t c = 0; c < N; ++c) {
-                    planes[k].blue[c] = uint8_t(lut[k][c]);
-                    planes[k].green[c] = uint8_t(lut[k][c] >> 8);
-                    planes[k].red[c] = uint8_t(lut[k][c] >> 16);
-                }
-            }
+            if (planes) planes[k].split(lut[k], N);
             built[k] = true;
         }
         return lut[k];
@@ -675,11 +677,7 @@ void write_cell(const VDP2& v, uint32_t vram_addr, uint8_t* surface_addr, uint32
     if (!trns) lut[0] = DD_WHITE;
     const uint32_t char_bytes = char_px * char_px * bits / 8;
     BYTE_PLANES planes;
-    for (uint32_t c = 0; c < colours; ++c) {
-        planes.blue[c] = uint8_t(lut[c]);
-        planes.green[c] = uint8_t(lut[c] >> 8);
-        planes.red[c] = uint8_t(lut[c] >> 16);
-    }
+    planes.split(lut, colours);
     const CELL_REF cell{vram_span(v.VRAM, vram_addr, char_bytes, wrapped), lut, bits == 8 ? &planes : nullptr,
                         palette_no};
     write_strip(v.simd, &cell, 1, char_px, bits, reinterpret_cast<uint32_t*>(surface_addr), surface_pitch / 4,
