@@ -35,6 +35,7 @@ void BM_M68kLoop(benchmark::State& state) {
     const uint32_t steps = 1000000;
     for (auto _ : state) {
         m68k.TTC = steps;
+        m68k.VSR |= vsr::CPU_ACTIVE;  // as a start sets it; the run clears it at its end
         m68k.run();
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * steps);  // items_per_second = instructions/s

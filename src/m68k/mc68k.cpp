@@ -150,17 +150,35 @@ void MC68K::take_nmi() {
 // ---- run loop ------------------------------------------------------------------------
 
 void MC68K::main_loop() {
+    jobs.open();
     loop_thread.store(std::this_thread::get_id());
     loop_alive.store(true);
     while (!stop_requested(ROLE_MC68K)) {
         if (reset_pending.exchange(false)) take_reset();
+        if (jobs.pending()) jobs.take();
         if (!(VSR.load() & vsr::CPU_ACTIVE)) {
-            thread_pause(ROLE_MC68K, 100);
+            wait_for_start();
             continue;
         }
         if (!run()) break;
     }
     loop_alive.store(false);
+    jobs.close();
+}
+
+// At most 100 ms: the run switch is also polled, for a writer that set it and did not
+// call control_changed (a test).
+void MC68K::wait_for_start() {
+    std::unique_lock<std::mutex> g(wait_lock);
+    wait_cv.wait_for(g, std::chrono::milliseconds(100), [&] {
+        return attention.exchange(0) != 0 || (VSR.load() & vsr::CPU_ACTIVE) || stop_requested(ROLE_MC68K);
+    });
+}
+
+void MC68K::control_changed() {
+    attention.fetch_or(LOOK);
+    { std::lock_guard<std::mutex> g(wait_lock); }  // a waiter is either waiting or sees the word
+    wait_cv.notify_all();
 }
 
 // The count is kept in a register while it runs and published every few steps with a
@@ -227,7 +245,7 @@ bool MC68K::run() {
         uint16_t vsr = 0;
         const Watched w = watched_step(budget, vsr);
         if (w == Watched::stopped) return false;
-        if (w == Watched::broke) return true;
+        if (w == Watched::ended) return true;
         if (vsr & (vsr::DISP_CODE | vsr::DISP_REGISTERS)) continue;
         uint32_t n = budget.counted() ? std::min(budget.left(), FREE_RUN) : FREE_RUN;
         // A pending NMI that could be taken is taken by a watched step once ICR runs out.
@@ -248,13 +266,20 @@ bool MC68K::run() {
 // One step with everything rare looked at, in the order the loop has always taken
 // them; gives the switch word it ran under.
 MC68K::Watched MC68K::watched_step(Budget& budget, uint16_t& vsr) {
-    if (attention.load(std::memory_order_relaxed) & ~MER_ALL) attention.fetch_and(MER_ALL, std::memory_order_acquire);
+    if (attention.load(std::memory_order_relaxed)) attention.exchange(0, std::memory_order_acquire);
     if (stop_requested(ROLE_MC68K)) [[unlikely]] {
         budget.publish();
         return Watched::stopped;
     }
     if (reset_pending.load(std::memory_order_relaxed) && reset_pending.exchange(false)) take_reset();
-    vsr = VSR.load(std::memory_order_relaxed);
+    if (jobs.pending()) [[unlikely]] jobs.take();  // before the switch word: it may be one
+    vsr = VSR.load(std::memory_order_acquire);
+    if (!(vsr & vsr::CPU_ACTIVE)) [[unlikely]] {
+        // Switched off by another thread (the SMPC's sound off, the monitor): the run
+        // ends here, the registers and the budget as they stand.
+        budget.publish();
+        return Watched::ended;
+    }
     if (vsr & vsr::BREAK_POINT) {
         const uint32_t b0 = BPL[0].load(std::memory_order_relaxed), b1 = BPL[1].load(std::memory_order_relaxed);
         if ((b0 && PC == b0) || (b1 && PC == b1)) {
@@ -262,11 +287,9 @@ MC68K::Watched MC68K::watched_step(Budget& budget, uint16_t& vsr) {
             TTC.store(0);
             VSR.fetch_and(uint16_t(~vsr::CPU_ACTIVE));
             con.print("M68K>Break=%08X\n", at);
-            return Watched::broke;
+            return Watched::ended;
         }
     }
-    if (attention.load(std::memory_order_relaxed) & MER_ALL) [[unlikely]]
-        take_monitor_entries();
     vsr_snap = vsr;
     decode_step(rd16(PC));
     if (vsr & vsr::DISP_REGISTERS) [[unlikely]] stat();
@@ -361,12 +384,6 @@ void mc68k::illegal(MC68K& c, uint32_t) {
 void MC68K::i_chk() {
     if (VSR.load() & vsr::DISP_CODE) con.print("CHK interrupt\n");
     exception(vectors::CHK, PC);
-}
-
-void MC68K::take_monitor_entries() {
-    const uint32_t e = attention.fetch_and(~MER_ALL) & MER_ALL;
-    if (e & MER_GIC) i_gic();
-    if (e & MER_AE) i_ae();
 }
 
 void MC68K::i_ae() {

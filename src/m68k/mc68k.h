@@ -4,10 +4,13 @@
 // chip's registers from 0x100000, repeated every 4 KB.
 #pragma once
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <thread>
 
 #include "bus/switch_word.h"
+#include "host/hand_over.h"
 
 // Status register SR: a plain word, every bit stored as written.
 namespace mc68k_sr {
@@ -60,18 +63,21 @@ public:
     void i_chk();
     void i_ae();
     // The attention word: every rare condition the run loop must look at before its next
-    // step, so that a free-running step tests this one word alone. The
-    // exception entries the monitor hands over while the loop runs are bits of it
-    // (MER_*, reached through `monitor_entries`); LOOK stands for everything else: a
-    // reset or an NMI request handed over, a budget, breakpoint or switch word changed,
-    // a stop request, an illegal code that ended the run.
-    static constexpr uint32_t MER_GIC = 1, MER_AE = 2, MER_ALL = MER_GIC | MER_AE;
+    // step, so that a free-running step tests this one word alone: a reset, an NMI
+    // request or work handed over, a budget, breakpoint or switch word changed, a stop
+    // request, an illegal code that ended the run.
     static constexpr uint32_t LOOK = 0x100;
     std::atomic<uint32_t> attention{0};
-    std::atomic<uint32_t>& monitor_entries = attention;
-    void take_monitor_entries();
-    // What another thread calls after it wrote TTC, BPL or VSR while the loop may run.
-    void control_changed() { attention.fetch_or(LOOK); }
+    // What another thread calls after it wrote TTC, BPL or VSR: a running loop looks at
+    // them before its next step, a waiting one wakes.
+    void control_changed();
+    // Runs work on the 68000's own thread and returns once it has run: before the next
+    // step of a running loop, at once in a waiting one, on the calling thread when no
+    // loop lives. How another thread writes a register or makes an exception entry.
+    template <class Work>
+    void hand_over(Work&& work) {
+        jobs.run(work, [this] { control_changed(); });
+    }
     // The NMI request (ISR1 bit 0), raised so that the running loop sees it at once.
     void request_nmi();
     void disasm(uint16_t code);     // the 68000 lister (built with the disassembler)
@@ -89,16 +95,23 @@ public:
 
 private:
     class Budget;
-    enum class Watched : uint8_t { ran, broke, stopped };
+    // ended: the run is over (a breakpoint, the run switch cleared by another thread);
+    // stopped: the thread is told to stop.
+    enum class Watched : uint8_t { ran, ended, stopped };
     void decode_step(uint16_t code);
     Watched watched_step(Budget& budget, uint16_t& vsr);
     template <bool Armed> [[gnu::noinline]] uint32_t free_steps(uint32_t max, uint32_t bp0, uint32_t bp1);
     void take_reset();
     [[gnu::cold, gnu::noinline]] void take_nmi();
 
+    void wait_for_start();
+
     std::atomic<bool> reset_pending{false};
     std::atomic<bool> loop_alive{false};
     std::atomic<std::thread::id> loop_thread{};
+    HandOver jobs;  // what hand_over gives the loop
+    std::mutex wait_lock;  // only for the stopped loop's wait
+    std::condition_variable wait_cv;
 };
 
 extern MC68K m68k;

@@ -252,7 +252,7 @@ void MONITOR::r_sh(SH& sh) {
             con.print("no register R%d\n", n);
             return;
         }
-        sh.R[n] = TL1;
+        sh.hand_over([&] { sh.R[n] = TL1; });
         return;
     }
     struct Row {
@@ -265,7 +265,7 @@ void MONITOR::r_sh(SH& sh) {
         if (!named(TP1, row.name)) continue;
         if (!r_value(row.name)) return;
         if (row.field) {
-            sh.*row.field = TL1;
+            sh.hand_over([&] { sh.*row.field = TL1; });
         } else {
             sh.VSR.store(uint16_t(TL1));
             sh.control_changed();  // the word may hold the run switch
@@ -284,32 +284,31 @@ void MONITOR::r_68k() {
         TS1 = uint16_t(n);
         TL1 = v;
         if (n >= 0 && n < 8)
-            (data ? m68k.D : m68k.A)[n] = TL1;
+            m68k.hand_over([&] { (data ? m68k.D : m68k.A)[n] = TL1; });
         else if (!data && n == 8)
-            m68k.USP = TL1;
+            m68k.hand_over([&] { m68k.USP = TL1; });
         else
             con.print("no register %c%d\n", data ? 'D' : 'A', n);
         return;
     }
     // The user and the supervisor stack pointer: A7 holds the one of the current state
-    // (S bit), the field the other.
-    const bool super = m68k.SR & mc68k_sr::S;
+    // (S bit), the field the other; which is which is looked at where the write is made.
     struct Row {
         const char* name;
-        uint32_t* field;
+        uint32_t* (*field)(bool super);
     };
-    const Row rows[] = {{"usp", super ? &m68k.USP : &m68k.A[7]},
-                        {"ssp", super ? &m68k.A[7] : &m68k.SSP},
-                        {"sr", nullptr},
-                        {"pc", &m68k.PC},
-                        {"vsr", nullptr}};
+    static const Row rows[] = {{"usp", [](bool super) { return super ? &m68k.USP : &m68k.A[7]; }},
+                               {"ssp", [](bool super) { return super ? &m68k.A[7] : &m68k.SSP; }},
+                               {"sr", nullptr},
+                               {"pc", [](bool) { return &m68k.PC; }},
+                               {"vsr", nullptr}};
     for (const Row& row : rows) {
         if (!named(TP1, row.name)) continue;
         if (!r_value(row.name)) return;
         if (row.field)
-            *row.field = TL1;
+            m68k.hand_over([&] { *row.field(m68k.SR & mc68k_sr::S) = TL1; });
         else if (row.name[0] == 's')
-            m68k.SR = uint16_t(TL1);
+            m68k.hand_over([&] { m68k.SR = uint16_t(TL1); });
         else {
             m68k.VSR.store(uint16_t(TL1));
             m68k.control_changed();  // a running loop takes the new switches at its next step
@@ -321,7 +320,7 @@ void MONITOR::r_68k() {
 
 void MONITOR::r_dsp() {
     if (named(TP1, "pc")) {
-        if (r_value("pc")) scu_dsp.PC.store(uint8_t(TL1));
+        if (r_value("pc")) scu_dsp.hand_over([&] { scu_dsp.PC.store(uint8_t(TL1)); });
         return;
     }
     if (named(TP1, "vsr")) {
@@ -378,22 +377,17 @@ void MONITOR::c_i() {
         i_sh(sh_of(CCN), TC1);
 }
 
-// An exception entry runs at once on a stopped processor; a running one takes it on its
-// own thread before its next instruction. Requests stay pending until accepted.
+// An exception entry is made on the processor's own thread: a running one makes it
+// before its next instruction, a stopped one at once. Requests stay pending until
+// accepted.
 void MONITOR::i_sh(SH& sh, uint8_t n) {
-    auto entry = [&sh](uint32_t bit, void (SH::*fn)()) {
-        if (sh.VSR.load() & vsr::CPU_ACTIVE) {
-            sh.monitor_entries.fetch_or(bit);
-            sh.raise_isr1(isr1::MONITOR);
-        } else
-            (sh.*fn)();
-    };
+    auto entry = [&sh](void (SH::*fn)()) { sh.hand_over([&] { (sh.*fn)(); }); };
     const bool master = &sh == &sh2a;
     switch (n) {
-    case 0x04: return entry(SH::MER_GIC, &SH::i_gic);
-    case 0x06: return entry(SH::MER_SIC, &SH::i_sic);
-    case 0x09: return entry(SH::MER_CAE, &SH::i_cae);
-    case 0x0A: return entry(SH::MER_DAE, &SH::i_dae);
+    case 0x04: return entry(&SH::i_gic);
+    case 0x06: return entry(&SH::i_sic);
+    case 0x09: return entry(&SH::i_cae);
+    case 0x0A: return entry(&SH::i_dae);
     case 0x0B: sh.raise_isr1(isr1::NMI); return;
     case 0x0C: sh.raise_isr1(isr1::USER_BREAK); return;
     default: break;
@@ -414,15 +408,10 @@ void MONITOR::i_sh(SH& sh, uint8_t n) {
 }
 
 void MONITOR::i_68k(uint8_t n) {
-    auto entry = [](uint32_t bit, void (MC68K::*fn)()) {
-        if (m68k.VSR.load() & vsr::CPU_ACTIVE)
-            m68k.monitor_entries.fetch_or(bit);
-        else
-            (m68k.*fn)();
-    };
+    auto entry = [](void (MC68K::*fn)()) { m68k.hand_over([&] { (m68k.*fn)(); }); };
     switch (n) {
-    case 0x04: return entry(MC68K::MER_GIC, &MC68K::i_gic);
-    case 0x09: return entry(MC68K::MER_AE, &MC68K::i_ae);
+    case 0x04: return entry(&MC68K::i_gic);
+    case 0x09: return entry(&MC68K::i_ae);
     case 0x0B: m68k.request_nmi(); return;
     default: con.print("i %02X: no such interrupt or exception on %s\n", unsigned(n), cpu_name[3]);
     }

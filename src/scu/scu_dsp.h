@@ -13,6 +13,7 @@
 #include <mutex>
 
 #include "bus/switch_word.h"
+#include "host/hand_over.h"
 
 // A 64-bit DSP register held as two words: the low word unsigned, the high word
 // signed. 32-bit values loaded into A or P go into the high word.
@@ -102,6 +103,13 @@ public:
     // Monitor: register dump and listing line.
     void stat();
     void disasm(uint32_t code);
+    // Runs work on the DSP's own thread, between two program words or at once while
+    // it waits, and returns once it has run (on the calling thread when the thread's
+    // loop is not running). How the monitor writes a register.
+    template <class Work>
+    void hand_over(Work&& work) {
+        jobs.run(work, [this] { notify_state(); });
+    }
 
     // Counter of data RAM bank b (0-3).
     uint8_t& ct(unsigned b) { return b == 0 ? CT0 : b == 1 ? CT1 : b == 2 ? CT2 : CT3; }
@@ -132,6 +140,7 @@ private:
     std::atomic<bool> lps_warned{false};  // the nesting message, once per host start
     std::mutex state_lock;
     std::condition_variable state_cv;
+    HandOver jobs;  // what hand_over gives the thread
 };
 
 extern SCU_DSP scu_dsp;

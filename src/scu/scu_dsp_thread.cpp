@@ -10,15 +10,19 @@
 void SCU_DSP::step() { decode(read4(uint32_t(PC.load(std::memory_order_relaxed)) * 4)); }
 
 void SCU_DSP::main_loop() {
+    jobs.open();
     while (!stop_requested(ROLE_DSP1)) {
+        if (jobs.pending()) [[unlikely]] jobs.take();
         if (PCP.load(std::memory_order_acquire) & PCP_EX) {
             step();
             continue;
         }
         std::unique_lock<std::mutex> g(state_lock);
-        state_cv.wait_for(g, std::chrono::milliseconds(100),
-                          [this] { return (PCP.load() & PCP_EX) || stop_requested(ROLE_DSP1); });
+        state_cv.wait_for(g, std::chrono::milliseconds(100), [this] {
+            return (PCP.load() & PCP_EX) || jobs.pending() || stop_requested(ROLE_DSP1);
+        });
     }
+    jobs.close();
     con.flush();  // a trace line left open by the last word
 }
 

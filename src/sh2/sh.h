@@ -11,6 +11,7 @@
 #include "bus/ipl.h"
 #include "bus/memory.h"
 #include "bus/switch_word.h"
+#include "host/hand_over.h"
 #include "host/threads.h"
 #include "sh2/sh_bits.h"
 
@@ -106,11 +107,13 @@ public:
     void i_sic();
     void i_cae();
     void i_dae();
-    // Exception entries the monitor hands to this processor while it runs (MER_* bits),
-    // signalled by isr1::MONITOR and taken by interrupt() before the next instruction.
-    static constexpr uint32_t MER_GIC = 1, MER_SIC = 2, MER_CAE = 4, MER_DAE = 8;
-    std::atomic<uint32_t> monitor_entries{0};
-    void take_monitor_entries();
+    // Runs work on this processor's own thread and returns once it has run: before the
+    // next step of a running loop, at once in a waiting one, on the calling thread when
+    // no loop lives. How another thread writes a register or makes an exception entry.
+    template <class Work>
+    void hand_over(Work&& work) {
+        jobs.run(work, [this] { control_changed(); });
+    }
 
     // Another thread changed TTC or BPL, or set the run switch, or wants the loop to
     // look at its stop flag: the running loop looks at all of them before its next
@@ -345,6 +348,7 @@ private:
     std::atomic<uint64_t> free_until{0};
     std::atomic<bool> reset_pending{false};
     std::atomic<bool> loop_alive{false};
+    HandOver jobs;  // what hand_over gives the loop
     std::mutex wait_lock;  // only for the stopped loop's wait
     std::condition_variable wait_cv;
 };

@@ -15,7 +15,7 @@ constexpr uint32_t M = 0x200;
 constexpr uint32_t WRITABLE = 0x3F3;  // the bits an LDC or an RTE can change
 }  // namespace sh_sr
 
-// ISR1: reset, NMI, user break, the on-chip modules and the monitor's entries.
+// ISR1: reset, NMI, user break and the on-chip modules.
 namespace isr1 {
 constexpr uint32_t NMI = 1u << 0;             // taken at any mask, vector at bus address 0x2C
 constexpr uint32_t USER_BREAK = 1u << 1;      // raised by the monitor only; never accepted
@@ -33,7 +33,6 @@ constexpr uint32_t FRT_OVI = 1u << 26;        // free-running timer overflow (ti
 constexpr uint32_t REFRESH_CMI = 1u << 27;    // refresh counter compare match (ti1, INTC_VCRWDT low)
 constexpr uint32_t ON_CHIP = 0x0FFF0000;      // bits 16-27
 constexpr unsigned ON_CHIP_FIRST = 16, ON_CHIP_LAST = 27;
-constexpr uint32_t MONITOR = 1u << 28;        // exception entries handed over by the monitor
 constexpr uint32_t POWER_ON_RESET = 1u << 31; // nothing stacked
 }  // namespace isr1
 

@@ -24,7 +24,6 @@ void SH::init(int cpu_type) {
     ISR1.store(0);
     ISR2.store(0);
     ISR3.store(0);
-    monitor_entries.store(0);
     JAD = TUC = 0;
     TTC.store(0);
     BPL[0].store(0);
@@ -77,9 +76,11 @@ void SH::init(int cpu_type) {
 // ---- run loop ---------------------------------------------------------------------
 
 void SH::main_loop() {
+    jobs.open();
     loop_alive.store(true);
     while (!stop_requested(role())) {
         if (reset_pending.exchange(false)) take_por();  // a stopped processor takes it at once
+        if (jobs.pending()) jobs.take();
         if (VSR.load(std::memory_order_acquire) & vsr::CPU_ACTIVE)
             run(UINT64_MAX);
         else
@@ -87,6 +88,7 @@ void SH::main_loop() {
     }
     loop_alive.store(false);
     if (reset_pending.exchange(false)) take_por();  // handed over as the loop ended
+    jobs.close();
 }
 
 // At most 100 ms: the run switch is also polled, for a writer that set it and did not
@@ -192,6 +194,7 @@ SH_CODE_PAGE SH::code_page() const {
 // before is seen now, one that raises it after stops the free steps.
 SH::Look SH::watched_step(bool from_stop) {
     if (attention.load(std::memory_order_relaxed)) attention.exchange(0, std::memory_order_acquire);
+    if (jobs.pending()) [[unlikely]] jobs.take();  // before the switch word: it may be one
     const uint16_t vsr = VSR.load(std::memory_order_acquire);
     if (stop_requested(role())) return {Watched::stopped};
     if (reset_pending.load(std::memory_order_relaxed) && reset_pending.exchange(false)) take_por();
@@ -325,10 +328,3 @@ void SH::i_sic() { vectored_entry(PC - 2, 0x18); }
 void SH::i_cae() { vectored_entry(PC + 2, 0x24); }
 void SH::i_dae() { vectored_entry(PC + 2, 0x28); }
 
-void SH::take_monitor_entries() {
-    const uint32_t e = monitor_entries.exchange(0);
-    if (e & MER_GIC) i_gic();
-    if (e & MER_SIC) i_sic();
-    if (e & MER_CAE) i_cae();
-    if (e & MER_DAE) i_dae();
-}

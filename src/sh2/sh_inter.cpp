@@ -84,11 +84,6 @@ uint8_t SH::interrupt() {
         ISR1.fetch_and(~isr1::POWER_ON_RESET);
         return 0xFF;
     }
-    if (i1 & isr1::MONITOR) {  // exception entries handed over by the monitor
-        ISR1.fetch_and(~isr1::MONITOR);
-        take_monitor_entries();
-        return 0xFF;
-    }
     if (i1 & isr1::NMI) {  // at any mask
         accept(NMI_VECTOR_ADDR, 15);
         ISR1.fetch_and(~isr1::NMI);

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "m68k_fixture.h"
+#include "support/loop_thread.h"
 
 namespace {
 
@@ -42,6 +43,7 @@ TEST_F(LoopTest, CountedRunStopsWithTheCountSpent) {
 TEST_F(LoopTest, IllegalCodeUnderGoStopsAfterThatStep) {
     code({0x7001, 0x4AFC, 0x7202});
     m68k.TTC = 0xFFFFFFFF;
+    m68k.VSR |= 0x4000;
     EXPECT_TRUE(m68k.run());
     EXPECT_EQ(m68k.PC, 0x1004u);
     EXPECT_EQ(m68k.D[1], 0u);
@@ -79,11 +81,13 @@ TEST_F(LoopTest, BreakpointStopsBeforeTheInstruction) {
     EXPECT_FALSE(m68k.VSR.load() & 0x4000);
     // A start at the breakpoint stops again at once; with breakpoints off it runs.
     m68k.TTC = 0xFFFFFFFF;
+    m68k.VSR |= 0x4000;
     con.capture_begin();
     m68k.run();
     EXPECT_EQ(con.capture_end(), "M68K>Break=00001004\n");
     m68k.VSR &= uint16_t(~0x0200);
     m68k.TTC = 4;
+    m68k.VSR |= 0x4000;
     m68k.run();
     EXPECT_EQ(m68k.PC, 0x1002u + 2);
 }
@@ -94,6 +98,7 @@ TEST_F(LoopTest, FreeBreakpointSlotNeverMatches) {
     m68k.BPL[0] = 0;
     m68k.BPL[1] = 0;
     m68k.TTC = 2;
+    m68k.VSR |= 0x4000;
     con.capture_begin();
     m68k.run();
     EXPECT_EQ(con.capture_end(), "");
@@ -105,6 +110,7 @@ TEST_F(LoopTest, BreakpointComparesTheWholePc) {
     code_at(0x1000, {0x7001});
     m68k.BPL[0] = 0x1000;
     m68k.TTC = 1;
+    m68k.VSR |= 0x4000;
     m68k.run();
     EXPECT_EQ(m68k.D[0], 1u);
 }
@@ -113,6 +119,7 @@ TEST_F(LoopTest, CountSetToZeroByAnotherThreadIsNeverLoweredPastZero) {
     // An endless loop; another thread lowers the count to 0 while it runs.
     code({0x60FE});
     m68k.TTC = 0xFFFFFFF0;
+    m68k.VSR |= 0x4000;
     std::thread stopper([] {
         while (m68k.TTC.load() == 0xFFFFFFF0) std::this_thread::yield();
         m68k.TTC = 0;
@@ -332,19 +339,23 @@ TEST_F(LoopTest, NmiRequestedWhileRunningFreelyIsTaken) {
     EXPECT_EQ(m68k.TTC.load(), 0u);
 }
 
-TEST_F(LoopTest, MonitorEntryWhileRunningFreelyIsTaken) {
+// An entry handed to the running loop (the monitor's i 4) is made between two steps;
+// its count of 1 ends the run after the next one.
+TEST_F(LoopTest, EntryHandedOverWhileRunningFreelyIsTaken) {
     code({0x5280, 0x60FC});
     m68k.VSR = 0x4200;
     m68k.TTC = MC68K::TTC_FREE;
-    RunOnThread run;
+    support::LoopThread loop(ROLE_MC68K, [] { m68k.main_loop(); });
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    m68k.monitor_entries.fetch_or(MC68K::MER_GIC);  // what the monitor's i 4 does while it runs
-    ASSERT_EQ(run.join(), 1);                        // the entry's count of 1 ends the run
+    m68k.hand_over([] { m68k.i_gic(); });
+    for (int i = 0; i < 2000 && (m68k.VSR.load() & 0x4000); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    loop.stop();
+    EXPECT_FALSE(m68k.VSR.load() & 0x4000);
     EXPECT_EQ(m68k.TTC.load(), 0u);
-    // The entry skips the word at PC and its step runs the word after it: the BRA back,
-    // or after a skipped BRA the ORI.B #0,D0 that the cleared RAM holds.
+    // The entry skips the word at PC and the step after it runs the word after that: the
+    // BRA back, or after a skipped BRA the ORI.B #0,D0 that the cleared RAM holds.
     EXPECT_TRUE(m68k.PC == 0x1000 || m68k.PC == 0x1008) << std::hex << m68k.PC;
-    EXPECT_EQ(m68k.monitor_entries.load(), 0u);
 }
 
 // A budget written by another thread during the run replaces the loop's own: a count

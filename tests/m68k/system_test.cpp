@@ -32,7 +32,7 @@ TEST_F(SystemTest, NmiRoundTripThroughRte) {
     code_at(0x3000, {0x7005, 0x4E73});  // MOVEQ #5,D0; RTE
     code({0x7201});                     // MOVEQ #1,D1 (interrupted, then run)
     m68k.SR = 0x2000;
-    m68k.VSR = 0x0210;
+    m68k.VSR = 0x4210;
     m68k.ISR1 |= 1;
     m68k.IDS = 8;
     m68k.TTC = 4;

@@ -431,21 +431,6 @@ TEST_F(ShEntryTest, EntriesRunAtOnceOnStoppedProcessor) {
     }
 }
 
-TEST_F(ShEntryTest, EntriesOnRunningProcessorAreHandedToItsThread) {
-    sh2a.VSR.fetch_or(0x4000);
-    mem.write2ba(1, 0x06000100, 0x0009);  // NOP
-    run("i 4");
-    run("i a");
-    EXPECT_EQ(sh2a.PC, 0x06000100u);  // nothing yet on the monitor thread
-    EXPECT_EQ(sh2a.monitor_entries.load(), SH::MER_GIC | SH::MER_DAE);
-    sh2a.step();  // the processor's next step takes them instead of its instruction
-    EXPECT_EQ(sh2a.monitor_entries.load(), 0u);
-    EXPECT_EQ(sh2a.ISR1.load(), 0u);
-    EXPECT_EQ(sh2a.R[15], 0x06004000u - 16);
-    EXPECT_EQ(sh2a.PC, 0x06001028u);  // the last entry's vector
-    EXPECT_EQ(mem.read4ba(1, 0x06003FF8), 0x06000100u);  // the first saved the PC it found
-}
-
 TEST_F(CpuCmdTest, M68kEntries) {
     m68k.PC = 0x100;
     mem.write2ba(3, 0x05A00100, 0x4AFC);
@@ -455,13 +440,6 @@ TEST_F(CpuCmdTest, M68kEntries) {
     EXPECT_EQ(m68k.PC, 0x102u);
     EXPECT_EQ(m68k.TTC.load(), 1u);
     EXPECT_EQ(run("i 9"), "Cpu Address Error\n");
-    m68k.VSR.fetch_or(0x4000);
-    EXPECT_EQ(run("i 4"), "");
-    EXPECT_EQ(m68k.PC, 0x102u);
-    EXPECT_EQ(m68k.monitor_entries.load(), MC68K::MER_GIC);
-    m68k.take_monitor_entries();  // what its run loop does before the next instruction
-    EXPECT_EQ(m68k.PC, 0x104u);
-    EXPECT_EQ(m68k.monitor_entries.load(), 0u);
 }
 
 }  // namespace

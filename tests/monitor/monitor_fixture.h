@@ -60,7 +60,6 @@ protected:
             sh->TTC = 0;
             sh->TUC = 0;
             sh->BPL[0] = sh->BPL[1] = 0;
-            sh->monitor_entries = 0;
         }
         for (auto& d : m68k.D) d = 0;
         for (auto& a : m68k.A) a = 0;
@@ -72,7 +71,6 @@ protected:
         m68k.TUC = 0;
         m68k.BPL[0] = 0;
         m68k.BPL[1] = 0;
-        m68k.monitor_entries = 0;
         rti.VSR = 0;
         vdp2.VSR = 0;
         vexs.test = 0;

@@ -1,5 +1,9 @@
 // SMPC registers and commands.
+#include <chrono>
+#include <thread>
+
 #include "frame/rti_fixture.h"
+#include "support/loop_thread.h"
 
 namespace {
 
@@ -84,6 +88,39 @@ TEST_F(Smpc, SlaveAndSoundCpuSwitched) {
     EXPECT_EQ(m68k.VSR.load() & 0x4000, 0x4000);
     command(0x07);
     EXPECT_EQ(m68k.VSR.load(), 0x0210);
+}
+
+// Sound off ends a running 68000's run (its registers as they stand), so that a new
+// sound program can be loaded; sound on starts it again from its reset vectors.
+TEST_F(Smpc, SoundOffStopsTheRunningSoundCpu) {
+    mem.write4ba(3, 0x05A00000, 0x8000);  // initial stack pointer
+    mem.write4ba(3, 0x05A00004, 0x1000);  // initial PC
+    mem.write2ba(3, 0x05A01000, 0x5280);  // ADDQ.L #1,D0
+    mem.write2ba(3, 0x05A01002, 0x60FC);  // BRA.S back to it
+    con.capture_begin();
+    m68k.init();
+    con.capture_end();
+    support::LoopThread loop(ROLE_MC68K, [] { m68k.main_loop(); });
+    const auto d0 = [] { return support::read_on_thread(m68k, [] { return m68k.D[0]; }); };
+    const auto counting = [&] {
+        const uint32_t from = d0();
+        for (int i = 0; i < 2000; ++i) {
+            if (d0() > from + 1000) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    };
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        command(0x06);
+        ASSERT_TRUE(counting());
+        command(0x07);
+        const uint32_t stopped_at = d0();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_EQ(d0(), stopped_at);
+        EXPECT_EQ(m68k.VSR.load() & 0x4000, 0);
+        EXPECT_EQ(m68k.TTC.load(), MC68K::TTC_FREE);  // the budget as it stood
+    }
 }
 
 TEST_F(Smpc, SmpcMemorySetFromInputRegisters) {
