@@ -1,14 +1,10 @@
 // Internal backup RAM and its file.
 #include "bus/bram.h"
 
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "bus/files.h"
 #include "host/console.h"
-#include "host/fd_write.h"
 #include "host/files.h"
 #include "host/profile.h"
 
@@ -73,35 +69,18 @@ void BRAM::load() {
     if (!load_file(path)) profile_write_string("system", "backuoram", nullptr, szInifilePath);
 }
 
-namespace {
-// The old way, for a file in a directory we may not write in (so no temporary file
-// beside it): written over from its start in place.
-FileReplace write_over(const std::string& file, const uint8_t* data, size_t n) {
-    FileReplace r;
-    const FileOpen f = file_open_write(file, false);
-    r.refused = f.refused;
-    if (!f) {
-        r.error = f.error;
-        return r;
-    }
-    r.opened = true;
-    errno = 0;
-    if (fd_write_all(f.fd, data, n) != n) r.error = errno ? errno : EIO;
-    if (::close(f.fd) != 0 && !r.error) r.error = errno;
-    return r;
-}
-}  // namespace
-
 void BRAM::save() {
     path = configured_file();
     FileReplace r;
-    if (!path.empty()) {
-        // A new file beside the old one, renamed over it: a crash leaves one of the two
-        // whole. Bytes of an existing longer file past the memory stay, as they would
-        // under a write over its start.
-        const std::string file = profile_path(path);
-        r = file_replace(file, mem, SIZE, /*keep_tail=*/true);
-        if (!r.opened && !r.refused && (r.error == EACCES || r.error == EPERM)) r = write_over(file, mem, SIZE);
+    // A new file beside the old one, renamed over it: a crash leaves one of the two
+    // whole. Where no file can be made beside it, it is written over in place. Bytes of
+    // an existing longer file past the memory stay, as they would under a write over
+    // its start.
+    if (!path.empty()) r = file_save(profile_path(path), mem, SIZE, /*keep_tail=*/true);
+    if (r.read_only) {
+        // The user's own mark on the file: it is left alone, and so is the key.
+        con.print("Internal Backup RAM not saved: %s is read-only\n", path.c_str());
+        return;
     }
     if (!r.opened) {
         if (path.empty())

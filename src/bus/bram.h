@@ -11,7 +11,9 @@ public:
     void init();  // clears the memory, then load
     void load();  // from the file the ini key names
     // To the file the ini key names, through a temporary file renamed over it (its
-    // permissions kept, a link followed), so a crash leaves the old or the new file whole.
+    // permissions kept, a link followed), so a crash leaves the old or the new file whole;
+    // written over in place where no file can be made beside it. A read-only file is
+    // left alone, with one line.
     void save();
     // The menu's change item, with the file the dialog chose (empty: cancelled): saves
     // to the current file, makes the chosen file the backup RAM file in the ini and loads it.

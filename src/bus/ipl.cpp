@@ -22,7 +22,8 @@ void IPL::init() {
         if (!refused) con.print("<Caution> IPL file not found\n");  // a refusal has said why
         return;
     }
-    bus_read(f, mem, SIZE);  // a short file fills the start, the rest stays zero
+    // A short file fills the start, the rest stays zero.
+    if (bus_read(f, mem, SIZE) == 0) con.print("<Caution> IPL file %s is empty\n", name);
     std::fclose(f);
 }
 

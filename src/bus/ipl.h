@@ -7,7 +7,8 @@ public:
     static constexpr uint32_t SIZE = 0x80000;
 
     // Clears the ROM and reads the file named by "arc_ipl" (odd cartridge types) or
-    // "qel_ipl" of section "system"; must run after cart.init.
+    // "qel_ipl" of section "system"; must run after cart.init. A missing or empty file
+    // leaves a zero ROM, with a line.
     void init();
 
     // addr is the offset within the ROM (the bus passes address & 0x7FFFF); bytes past

@@ -133,7 +133,8 @@ void for_each_file_line(const char* section, int digits, Visit visit) {
 }  // namespace
 
 // Section memory, lines "%04x=%s": extra pages from a page index on, filled from the
-// image file, or one empty extra page when the file cannot be opened.
+// image file, or one empty extra page when the file cannot be opened. A file stops at
+// the first page that only mirrors one it has filled.
 void MEMORY::load_section_memory() {
     for_each_file_line("memory", 4, [this](uint32_t first, const std::string& name, FILE* f, bool refused) {
         if (!f) {
@@ -146,6 +147,14 @@ void MEMORY::load_section_memory() {
         uint64_t pages = (bus_file_size(f) + PAGE - 1) / PAGE;
         for (uint64_t k = 0; k < pages; ++k) {
             uint64_t index = first + k;
+            // A mirror of a page this file has filled (0x8001 and up show page 0x8000):
+            // the rest of the file would land on that page again, over its start.
+            const uint16_t home = index <= 0xFFFF ? shadow_oa(uint16_t(index)) : 0;
+            if (index <= 0xFFFF && home != index && home >= first && home < index) {
+                con.print("\t%s: page %04X is a mirror of page %04X: the rest is not loaded\n", name.c_str(),
+                          unsigned(index), unsigned(home));
+                break;
+            }
             if (index <= 0xFFFF && mnew(uint16_t(index)) == 0) {
                 con.print("out of memory ...\n");
                 break;

@@ -131,6 +131,14 @@ std::string file_resolve_links(const std::string& path) {
     return path;  // a loop: opening the name itself fails with ELOOP
 }
 
+bool file_read_only(const std::string& path, mode_t mode) {
+    if (!(mode & S_IWUSR)) return true;
+    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0) return false;
+    return errno == EACCES || errno == EPERM || errno == EROFS;
+}
+
+std::string file_temp_name(const std::string& real) { return real + ".tmp" + std::to_string(::getpid()); }
+
 FileReplace file_replace(const std::string& path, const void* data, size_t n, bool keep_tail) {
     FileReplace result;
     const std::string real = file_resolve_links(path);
@@ -146,14 +154,20 @@ FileReplace file_replace(const std::string& path, const void* data, size_t n, bo
         result.refused = true;
         return result;
     }
+    if (exists && file_read_only(real, st.st_mode)) {
+        result.error = EACCES;
+        result.read_only = true;
+        return result;
+    }
 
     // Beside the real file, so that the rename stays on its file system. A leftover of
     // the same name (an earlier run's crash) goes first: the new one is made afresh.
-    const std::string tmp = real + ".tmp" + std::to_string(::getpid());
+    const std::string tmp = file_temp_name(real);
     ::unlink(tmp.c_str());
     const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, exists ? 0600 : 0644);
     if (fd < 0) {
         result.error = errno;
+        result.no_temporary = true;
         return result;
     }
     result.opened = true;
@@ -201,4 +215,24 @@ FileReplace file_replace(const std::string& path, const void* data, size_t n, bo
         ::close(dfd);
     }
     return result;
+}
+
+FileReplace file_save(const std::string& path, const void* data, size_t n, bool keep_tail) {
+    const FileReplace replaced = file_replace(path, data, n, keep_tail);
+    if (!replaced.no_temporary) return replaced;
+    FileReplace r;
+    r.in_place = true;
+    const FileOpen f = file_open_write(path, /*truncate=*/false);
+    r.refused = f.refused;
+    if (!f) {
+        r.error = f.error;
+        return r;
+    }
+    r.opened = true;
+    errno = 0;
+    if (fd_write_all(f.fd, data, n) != n) r.error = errno ? errno : EIO;
+    if (!r.error && !keep_tail && ::ftruncate(f.fd, off_t(n)) != 0) r.error = errno;
+    if (!r.error && ::fsync(f.fd) != 0) r.error = errno;
+    if (::close(f.fd) != 0 && !r.error) r.error = errno;
+    return r;
 }

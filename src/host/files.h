@@ -44,16 +44,34 @@ bool file_is_regular(const std::string& path);
 // yet made. A relative link is taken against the directory of the link.
 std::string file_resolve_links(const std::string& path);
 
+// Whether an existing file is to be left as it is: its owner's write bit is clear (a
+// mark that we honour even where the system would let us write, as root), or we may
+// not write it.
+bool file_read_only(const std::string& path, mode_t mode);
+
 // Replaces the file a name stands for (links followed) with n bytes, whole or not at
 // all: a temporary file beside it, written, flushed to the disk, given the old file's
 // permissions (0644 less the umask for a new one), then renamed over it. keep_tail:
 // the old file's bytes past the first n follow the new ones, as a write over the start
 // of the file would leave them. A name that is no regular file is refused (the line
-// printed) and left alone.
+// printed) and left alone; so is a read-only file (no line: the caller names it).
 struct FileReplace {
-    int error = 0;         // 0: replaced; else the errno of the step that failed
-    bool refused = false;  // the name is no regular file (its line has been printed)
-    bool opened = false;   // the temporary file was made: a failure came while writing it
+    int error = 0;              // 0: replaced; else the errno of the step that failed
+    bool refused = false;       // the name is no regular file (its line has been printed)
+    bool read_only = false;     // a read-only file, left alone
+    bool no_temporary = false;  // the temporary file could not be made (error says why)
+    bool opened = false;        // the file to write was made or opened: a failure came while writing it
+    bool in_place = false;      // written over in place (file_save)
     explicit operator bool() const { return error == 0; }
 };
 FileReplace file_replace(const std::string& path, const void* data, size_t n, bool keep_tail = false);
+
+// file_replace, and where no temporary file can be made beside the file (a directory
+// we may not write in) the file itself written over from its start, then cut to n
+// bytes unless keep_tail. A crash in the middle of that leaves a mixed file; it is the
+// only way left to keep the data.
+FileReplace file_save(const std::string& path, const void* data, size_t n, bool keep_tail = false);
+
+// The name of the temporary file that file_replace makes beside a file (links already
+// followed).
+std::string file_temp_name(const std::string& real);

@@ -4,11 +4,14 @@
 // section header "[name]", a "key=value" entry, a comment (first non-blank character
 // ';' or '#') or anything else, which reads keep but never match. Writes change only the
 // line of the key they name, keep every other byte of the file, and replace the file
-// through a temporary file and a rename, so a reader never sees half a file. A link
-// is written through to the file it names, whose permissions stay. An ini name that
+// through a temporary file and a rename, so a reader never sees half a file (in a
+// directory we may not write in, the file is written over in place). A link is written
+// through to the file it names, whose permissions stay. A read-only file is never
+// written: its keys are left out and that is said once on the console. An ini name that
 // is no regular file (a FIFO) is never opened: it reads as a missing file, is never
 // written, and is said once on the console.
 #include "host/profile.h"
+#include "host/console.h"
 #include "host/files.h"
 
 #include <algorithm>
@@ -175,12 +178,25 @@ std::string unquote(const std::string& v) {
     return v;
 }
 
+// The name of a read-only ini file whose keys were left out: said once, until a write
+// to it goes through again.
+std::string read_only_said;
+
 // Replaces the file with the lines: a temporary file beside the file a link names,
-// with its permissions, then a rename.
+// with its permissions, then a rename; in place where no temporary file can be made.
+// A read-only file is kept as the user marked it: not written, said once, and no
+// failure of the caller's (so each key's writer adds no line of its own).
 bool replace_file(const std::string& file, const std::vector<Line>& lines) {
     std::string body;
     for (const Line& l : lines) body += l.text + l.end;
-    return bool(file_replace(file, body.data(), body.size()));
+    const FileReplace r = file_save(file, body.data(), body.size());
+    if (r.read_only) {
+        if (read_only_said != file) con.print("<Caution> ini keys not written: %s is read-only\n", file.c_str());
+        read_only_said = file;
+        return true;
+    }
+    if (r && read_only_said == file) read_only_said.clear();
+    return bool(r);
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 // Section and key names compare without regard to case. Reads give the default when
 // the file, section or key is missing. Writes keep every other line, comment and the
 // order of the file, create the file or section when missing, and go through a
-// temporary file and a rename. A null value deletes the key.
+// temporary file and a rename (in place where no temporary file can be made beside
+// it). A null value deletes the key.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -31,6 +32,9 @@ std::vector<std::string> profile_get_section(const char* section, const std::str
 
 // Write (value != nullptr) or delete (value == nullptr) a key. Deleting a key that is
 // not there leaves the file untouched. Returns false when the file could not be written.
+// A read-only file (its owner's write bit clear, or not ours to write) is left as it
+// is on purpose: the console says so once, "<Caution> ini keys not written: <file> is
+// read-only", and the call returns true, so the writers of the keys add no line per key.
 bool profile_write_string(const char* section, const char* key, const char* value,
                           const std::string& file);
 

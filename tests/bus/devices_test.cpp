@@ -1,5 +1,6 @@
 // Boot ROM, backup RAM and cartridge port, through the bus as a program reaches them.
 #include "bus_fixture.h"
+#include "support/no_temporary.h"
 
 #include <cstring>
 #include <fcntl.h>
@@ -47,6 +48,26 @@ TEST_F(DeviceTest, BootRomEndAndLongFile) {
     EXPECT_EQ(mem.read4ba(1, 0x0007FFFD), 0x7777ABFFu);
     EXPECT_EQ(ipl.read4(0x7FFFF), 0xABFFFFFFu);
     EXPECT_EQ(ipl.read1(0x80000), 0xFF);
+}
+
+TEST_F(DeviceTest, ABootRomFileThatGivesNoBytesSaysSoOnce) {
+    support::write_file(dir / "empty.bin", "");
+    support::write_file(dir / "one.bin", "\x5A");
+    const struct {
+        const char* file;
+        const char* line;  // after the page table's two empty lines
+        uint8_t first;
+    } cases[] = {
+        {"missing.bin", "<Caution> IPL file not found\n", 0x00},
+        {"empty.bin", "<Caution> IPL file empty.bin is empty\n", 0x00},
+        {"one.bin", "", 0x5A},  // a short file fills the start
+    };
+    for (const auto& c : cases) {
+        ini(std::string("[system]\nqel_ipl=") + c.file + "\n");
+        EXPECT_EQ(build(), std::string("\n\n") + c.line) << c.file;
+        EXPECT_EQ(mem.read1(1, 0x00000000), c.first) << c.file;
+        EXPECT_EQ(mem.read4ba(1, 0x00000004), 0u) << c.file;
+    }
 }
 
 // ---- backup RAM ---------------------------------------------------------------
@@ -135,6 +156,49 @@ TEST_F(DeviceTest, BackupRamFailedSaveSaysSoAndDeletesKey) {
     con.capture_begin();
     bram.save();
     EXPECT_EQ(con.capture_end(), "Internal Backup RAM not saved: no backupram file is set\n");
+}
+
+TEST_F(DeviceTest, BackupRamSaveLeavesAReadOnlyFileAloneAndWritesInPlaceWhereNoTemporaryCanBeMade) {
+    const struct {
+        const char* what;
+        mode_t mode;
+        bool taken;        // the temporary file's name is taken (a directory we may not write in)
+        const char* line;  // of the save, with the file's name after it
+        bool saved;
+    } cases[] = {
+        {"read-only", 0444, false, "Internal Backup RAM not saved: %s is read-only\n", false},
+        {"owner may not write", 0464, true, "Internal Backup RAM not saved: %s is read-only\n", false},
+        {"no temporary", 0640, true, "Internal Backup RAM Saving %s ...\n", true},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = "b" + std::to_string(n++) + ".brm";
+        std::vector<uint8_t> image(0x8100, 0x11);  // longer than the memory: the tail stays
+        support::write_file(dir / name, image);
+        ASSERT_EQ(chmod((dir / name).c_str(), c.mode), 0);  // root too leaves a read-only file alone
+        struct stat before {};
+        ASSERT_EQ(stat((dir / name).c_str(), &before), 0);
+        if (c.taken) {
+            ASSERT_TRUE(support::take_temporary_name(dir / name));
+        }
+        const std::string text = "[system]\nbackupram=" + name + "\n";
+        ini(text);
+        build();
+        mem.write1(1, 0x00180001, 0x22);
+        con.capture_begin();
+        bram.save();
+        char line[128];
+        std::snprintf(line, sizeof line, c.line, name.c_str());
+        EXPECT_EQ(con.capture_end(), line);
+        if (c.saved) image[0] = 0x22;
+        EXPECT_EQ(support::read_file(dir / name), std::string(image.begin(), image.end()));
+        struct stat after {};
+        ASSERT_EQ(stat((dir / name).c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);  // the file itself, never one renamed over it
+        EXPECT_EQ(after.st_mode & 07777, c.mode);
+        EXPECT_EQ(ini_text(), text);  // the key stays
+    }
 }
 
 TEST_F(DeviceTest, BackupRamChangeSavesThenLoadsTheChosenFileWhichStays) {

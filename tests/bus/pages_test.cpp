@@ -101,13 +101,17 @@ TEST_F(PagesTest, MemorySectionFillsExtraPages) {
         "[memory]\n8000=pages.bin\nA000=pages.bin\nB123=missing.bin\nB200=empty.bin\n0600=one.bin\n"
         "FFFF=pages.bin\n");
     EXPECT_EQ(out,
-              "8000 <= pages.bin\nA000 <= pages.bin\n.B200 <= empty.bin\n0600 <= one.bin\nthis area is ROM\n"
+              "8000 <= pages.bin\n\tpages.bin: page 8001 is a mirror of page 8000: the rest is not loaded\n"
+              "A000 <= pages.bin\n.B200 <= empty.bin\n0600 <= one.bin\nthis area is ROM\n"
               "FFFF <= pages.bin\nthis area is ROM\n\n\n");
-    // 0x8001 is a mirror of 0x8000: the second half of the file lands in page 0x8000.
-    EXPECT_EQ(mem.read1(1, 0x80000000), 0x22);
-    EXPECT_EQ(mem.read1(1, 0x9FFF0000), 0x22);
-    EXPECT_EQ(mem.read1(1, 0xC0000000), 0x22);
-    EXPECT_EQ(mem.read1(1, 0xDFFE0000), 0x22);
+    // 0x8001 is a mirror of 0x8000: the file stops there, and page 0x8000 keeps its first
+    // 64 KB at all its mirrors.
+    EXPECT_EQ(mem.read1(1, 0x80000000), 0x11);
+    EXPECT_EQ(mem.read1(1, 0x80010000), 0x11);
+    EXPECT_EQ(mem.read1(1, 0x9FFF0000), 0x11);
+    EXPECT_EQ(mem.read1(1, 0xC0000000), 0x11);
+    EXPECT_EQ(mem.read1(1, 0xDFFE0000), 0x11);
+    EXPECT_EQ(mem.read2ba(1, 0x8000FFFE), 0xFEFF);
     EXPECT_NE(mem.page(0xDFFF0000), mem.page(0x80000000));  // the CD page keeps its index
     EXPECT_EQ(mem.read1(1, 0xA0000000), 0x11);
     EXPECT_EQ(mem.read1(1, 0xA0010000), 0x22);
@@ -117,6 +121,31 @@ TEST_F(PagesTest, MemorySectionFillsExtraPages) {
     EXPECT_EQ(mem.page(0xB2000000), nullptr);                // empty file: nothing
     EXPECT_EQ(mem.read1(1, 0x06000000), 0);                  // work RAM is not preloaded
     EXPECT_EQ(mem.page(0xF0000000), nullptr);
+}
+
+TEST_F(PagesTest, AFileStopsAtTheFirstPageThatMirrorsOneItFilled) {
+    const struct {
+        const char* line;
+        size_t size;
+        const char* said;  // after the "<= " line
+        uint32_t last;     // address of the file's last byte that is in memory
+    } cases[] = {
+        {"8000=f.bin", 0x10000, "", 0x8000FFFF},
+        {"8000=f.bin", 0x10001, "\tf.bin: page 8001 is a mirror of page 8000: the rest is not loaded\n", 0x8000FFFF},
+        {"8000=f.bin", 0x30000, "\tf.bin: page 8001 is a mirror of page 8000: the rest is not loaded\n", 0x8000FFFF},
+        {"AFFF=f.bin", 0x20000, "", 0xB000FFFF},  // 0xB000 is a page of its own
+    };
+    for (const auto& c : cases) {
+        std::vector<uint8_t> bytes(c.size, 0x5A);
+        bytes[0] = 0xA1;
+        for (size_t at = 0x10000; at < c.size; at += 0x10000) bytes[at] = uint8_t(0xB0 + at / 0x10000);
+        support::write_file(dir / "f.bin", bytes);
+        const std::string out = init_with(std::string("[memory]\n") + c.line + "\n");
+        EXPECT_EQ(out, std::string(c.line, 4) + " <= f.bin\n" + c.said + "\n\n") << c.line << " " << c.size;
+        const uint32_t start = uint32_t(std::stoul(std::string(c.line, 4), nullptr, 16)) << 16;
+        EXPECT_EQ(mem.read1(1, start), 0xA1) << c.size;  // the file's start stays where it began
+        EXPECT_EQ(mem.read1(1, c.last), bytes[c.last - start]) << c.size;
+    }
 }
 
 TEST_F(PagesTest, MemorySectionStopsAtFirstMalformedLine) {

@@ -10,6 +10,7 @@
 
 #include "host/console.h"
 #include "host/files.h"
+#include "support/no_temporary.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -204,6 +205,75 @@ TEST_F(FilesTest, ReplaceLeavesWhatIsNoRegularFileAlone) {
     const FileReplace missing_dir = file_replace(dir / "no/such/f", "x", 1);
     EXPECT_EQ(missing_dir.error, ENOENT);
     EXPECT_FALSE(missing_dir.opened);
+}
+
+struct SaveCase {
+    const char* what;
+    mode_t mode;          // the file's mode; 0: no file yet
+    bool taken;           // the temporary file's name is taken
+    bool keep_tail;
+    const char* after;    // the file's text after the save of "NEW"
+    bool same_inode;      // written where it is (not a new file renamed in)
+    bool read_only;
+};
+
+TEST_F(FilesTest, SaveReplacesOrWritesInPlaceAndLeavesAReadOnlyFileAlone) {
+    const SaveCase cases[] = {
+        {"writable: replaced", 0644, false, false, "NEW", false, false},
+        {"no temporary: written over, cut", 0640, true, false, "NEW", true, false},
+        {"no temporary: written over, tail kept", 0644, true, true, "NEW-old-old", true, false},
+        {"no temporary, no file: made in place", 0, true, false, "NEW", true, false},
+        {"read-only: left alone", 0444, false, false, "old-old-old", true, true},
+        {"read-only, no temporary: left alone", 0400, true, true, "old-old-old", true, true},
+        {"owner may not write, group may: left alone", 0464, false, false, "old-old-old", true, true},
+    };
+    for (const SaveCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        support::TempDir here{"save"};
+        const std::string file = here / "f.brm";
+        struct stat before {};
+        if (c.mode) {
+            support::write_file(file, "old-old-old");
+            ASSERT_EQ(chmod(file.c_str(), c.mode), 0);
+            ASSERT_EQ(stat(file.c_str(), &before), 0);
+        }
+        if (c.taken) {
+            ASSERT_TRUE(support::take_temporary_name(file));
+        }
+        con.capture_begin();
+        const FileReplace r = file_save(file, "NEW", 3, c.keep_tail);
+        EXPECT_EQ(con.capture_end(), "");  // the caller names the file
+        EXPECT_EQ(bool(r), !c.read_only);
+        EXPECT_EQ(r.read_only, c.read_only);
+        EXPECT_EQ(r.in_place, c.taken && !c.read_only);
+        EXPECT_EQ(support::read_file(file), c.after);
+        struct stat after {};
+        ASSERT_EQ(stat(file.c_str(), &after), 0);
+        if (c.mode) {
+            EXPECT_EQ(after.st_ino == before.st_ino, c.same_inode);
+            EXPECT_EQ(after.st_mode & 07777, c.mode);  // kept, either way
+        }
+        size_t entries = 0;
+        for (auto& e : fs::directory_iterator(here.path())) (void)e, ++entries;
+        EXPECT_EQ(entries, c.taken ? 2u : 1u);  // no temporary of ours left
+    }
+}
+
+TEST_F(FilesTest, SaveInADirectoryWeMayNotWriteInWritesTheFileInPlace) {
+    if (geteuid() == 0) GTEST_SKIP() << "root writes in any directory (the taken name stands in for it above)";
+    const std::string file = dir / "sub/f.ini";
+    support::write_file(file, "old-old-old");
+    struct stat before {};
+    ASSERT_EQ(stat(file.c_str(), &before), 0);
+    ASSERT_EQ(chmod((dir / "sub").c_str(), 0500), 0);
+    const FileReplace r = file_save(file, "NEW", 3);
+    chmod((dir / "sub").c_str(), 0700);
+    EXPECT_TRUE(r) << r.error;
+    EXPECT_TRUE(r.in_place);
+    EXPECT_EQ(support::read_file(file), "NEW");
+    struct stat after {};
+    ASSERT_EQ(stat(file.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
 }
 
 }  // namespace

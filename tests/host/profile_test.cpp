@@ -6,6 +6,7 @@
 
 #include "host/console.h"
 #include "host/profile.h"
+#include "support/no_temporary.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -198,13 +199,64 @@ TEST_F(ProfileTest, WriteIntoMissingDirectoryFails) {
     EXPECT_FALSE(profile_write_string("a", "k", "1", dir / "no/such/dir/x.ini"));
 }
 
-TEST_F(ProfileTest, UnwritableDirectoryFailsAndKeepsFile) {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
-    put("[a]\nk=1\n");
+TEST_F(ProfileTest, UnwritableDirectoryIsWrittenInPlace) {
+    if (geteuid() == 0) GTEST_SKIP() << "root writes anywhere (a taken temporary name stands in for it below)";
+    put("[a]\nk=1\nj=22\n");
     fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_FALSE(profile_write_string("a", "k", "2", ini));
+    EXPECT_TRUE(profile_write_string("a", "k", "2", ini));
+    EXPECT_TRUE(profile_write_string("a", "j", nullptr, ini));
     fs::permissions(dir.path(), fs::perms::owner_all);
-    EXPECT_EQ(get(), "[a]\nk=1\n");
+    EXPECT_EQ(get(), "[a]\nk=2\n");
+}
+
+TEST_F(ProfileTest, WhereNoTemporaryFileCanBeMadeTheFileIsWrittenInPlace) {
+    put("; mine\n[system]\nsmem1= 0\nbackupram=a-long-name.brm\n");
+    ASSERT_EQ(chmod(ini.c_str(), 0600), 0);
+    struct stat before {};
+    ASSERT_EQ(stat(ini.c_str(), &before), 0);
+    ASSERT_TRUE(support::take_temporary_name(ini));
+    con.capture_begin();
+    EXPECT_TRUE(profile_write_string("system", "smem1", " 7", ini));
+    EXPECT_TRUE(profile_write_string("system", "backupram", nullptr, ini));  // the file gets shorter
+    EXPECT_TRUE(profile_write_string("aspi", "ha", "255", ini));
+    EXPECT_EQ(con.capture_end(), "");
+    EXPECT_EQ(get(), "; mine\n[system]\nsmem1= 7\n[aspi]\nha=255\n");
+    struct stat after {};
+    ASSERT_EQ(stat(ini.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode & 07777, 0600u);
+}
+
+TEST_F(ProfileTest, AReadOnlyIniKeepsItsBytesAndIsSaidOnceUntilItIsWritableAgain) {
+    const std::string text = "; frozen\n[system]\nsmem1= 3\nbackupram=a.brm\n";
+    put(text);
+    ASSERT_EQ(chmod(ini.c_str(), 0444), 0);  // root too leaves it alone
+    struct stat before {};
+    ASSERT_EQ(stat(ini.c_str(), &before), 0);
+    const std::string line = "<Caution> ini keys not written: " + ini + " is read-only\n";
+    con.capture_begin();
+    // A quit's writes: each key's writer sees no failure, so adds no line of its own.
+    EXPECT_TRUE(profile_write_string("system", "smem1", " 0", ini));
+    EXPECT_TRUE(profile_write_string("system", "set_timer", "0", ini));
+    EXPECT_TRUE(profile_write_string("system", "backupram", nullptr, ini));
+    EXPECT_TRUE(profile_write_string("aspi", "ha", "255", ini));
+    EXPECT_TRUE(profile_write_string("system", "backuoram", nullptr, ini));  // nothing to delete: nothing said
+    EXPECT_EQ(con.capture_end(), line);
+    EXPECT_EQ(get(), text);
+    struct stat after {};
+    ASSERT_EQ(stat(ini.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode & 07777, 0444u);
+    EXPECT_EQ(profile_get_int("system", "smem1", 0, ini), 3u);  // reads as ever
+
+    // Made writable, it is written; made read-only again, it is said again.
+    ASSERT_EQ(chmod(ini.c_str(), 0644), 0);
+    con.capture_begin();
+    EXPECT_TRUE(profile_write_string("system", "smem1", " 5", ini));
+    ASSERT_EQ(chmod(ini.c_str(), 0444), 0);
+    EXPECT_TRUE(profile_write_string("system", "smem1", " 6", ini));
+    EXPECT_EQ(con.capture_end(), line);
+    EXPECT_EQ(profile_get_int("system", "smem1", 0, ini), 5u);
 }
 
 TEST(ProfilePath, AcceptsBothSeparators) {
