@@ -15,6 +15,7 @@
 #include "host/console.h"
 #include "host/fd_write.h"
 #include "host/profile.h"
+#include "host/shift_jis.h"
 
 MEMORY mem;
 
@@ -281,27 +282,23 @@ void MEMORY::mat_list() {
     con.write(line);
 }
 
-// 256 bytes from addr, read through the bus as CPU cn (the monitor's selection), with a
-// character column in which a Shift-JIS lead byte shows only with a trail byte after it.
+// 256 bytes from addr, read through the bus as CPU cn (the monitor's selection). Each
+// byte is read for its hexadecimal and once more for the character column, which shows
+// Shift-JIS as UTF-8, one cell per byte (host/shift_jis.h): a lead byte in the last
+// column has no trail byte, the next line's first byte does not count.
 void MEMORY::dump(uint32_t addr, int cn) {
     con.print("%08" PRIX32 " +0 +1 +2 +3 +4 +5 +6 +7 +8 +9 +A +B +C +D +E +F 0123456789ABCDEF\n", addr);
-    auto lead = [](uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); };
-    auto trail = [](uint8_t b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); };
     for (uint32_t y = 0; y < 16; ++y) {
         uint32_t row = addr + 16 * y;
-        char text[16 * 3 + 16 + 16];
-        int n = std::snprintf(text, sizeof text, "%08" PRIX32 " ", row);
-        for (uint32_t x = 0; x < 16; ++x) n += std::snprintf(text + n, sizeof text - size_t(n), "%02X ", unsigned(read1(cn, row + x)));
-        for (uint32_t x = 0; x < 16; ++x) {
-            uint8_t b = read1(cn, row + x);
-            char c;
-            if (b < 0x20 || b == 0x7F) c = '.';
-            else if (lead(b)) c = (x < 15 && trail(read1(cn, row + x + 1))) ? char(b) : '.';
-            else c = char(b);
-            text[n++] = c;
-        }
-        text[n++] = '\n';
-        con.write(text, size_t(n));
+        char hex[16 * 3 + 16];
+        int n = std::snprintf(hex, sizeof hex, "%08" PRIX32 " ", row);
+        for (uint32_t x = 0; x < 16; ++x) n += std::snprintf(hex + n, sizeof hex - size_t(n), "%02X ", unsigned(read1(cn, row + x)));
+        uint8_t bytes[16];
+        for (uint32_t x = 0; x < 16; ++x) bytes[x] = read1(cn, row + x);
+        std::string line(hex, size_t(n));
+        line += shift_jis::text(bytes, sizeof bytes);
+        line += '\n';
+        con.write(line);
     }
 }
 

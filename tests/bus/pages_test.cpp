@@ -233,7 +233,8 @@ TEST_F(PagesTest, DumpThroughTheBus) {
     mem.dump(0x06000000, 1);
     std::string out = con.capture_end();
     std::string expected = "06000000 +0 +1 +2 +3 +4 +5 +6 +7 +8 +9 +A +B +C +D +E +F 0123456789ABCDEF\n";
-    expected += "06000000 48 69 00 1F 7F 82 A0 82 20 E0 7F 41 A5 FD 7A 81 Hi...\x82\xA0. ..A\xA5\xFDz.\n";
+    // 82 A0 is a pair; a lead byte before a blank, a 7F or the line's end stands alone.
+    expected += "06000000 48 69 00 1F 7F 82 A0 82 20 E0 7F 41 A5 FD 7A 81 Hi...あ. ..A･.z.\n";
     expected += "06000010 40 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 @...............\n";
     for (uint32_t y = 2; y < 16; ++y) {
         char line[80];
@@ -252,7 +253,8 @@ TEST_F(PagesTest, DumpOfUndecodedAddressesReadsEachByteTwice) {
     size_t reads = 0;
     for (size_t at = 0; (at = out.find("\t<DEVICE>\tR1\t", at)) != std::string::npos; ++at) ++reads;
     EXPECT_EQ(reads, 512u);
-    EXPECT_NE(out.find("70000000 FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF \xFF"), std::string::npos);
+    EXPECT_NE(out.find("70000000 FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF ................\n"),
+              std::string::npos);
     EXPECT_NE(out.find("\t<DEVICE>\tR1\t700000FF\n"), std::string::npos);
 }
 

@@ -84,6 +84,60 @@ TEST_F(MemoryCmdTest, DumpShowsBytes) {
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 17);
 }
 
+// The character column on a UTF-8 terminal: each byte keeps its cell, a Shift-JIS pair
+// is its character over two cells. Each case fills two lines at 06000500 (the rest
+// zero) and gives the column of both.
+struct DumpTextCase {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    const char* first;
+    const char* second;
+};
+
+TEST_F(MemoryCmdTest, DumpShowsShiftJisAsUtf8) {
+    const DumpTextCase cases[] = {
+        {"pair, katakana, bytes without a character, pair",
+         {0x82, 0xA0, 0xB1, 0xFF, 0x80, 0x41, 0x81, 0x40},
+         "あｱ..A　........", "................"},
+        {"unmapped memory's FF", std::vector<uint8_t>(32, 0xFF), "................", "................"},
+        {"pairs that stand for no character (unassigned, user-defined)",
+         {0x85, 0x40, 0xF0, 0x40, 0x41},
+         "....A...........", "................"},
+        {"a lead byte at the line's end does not pair with the next line",
+         {0x61, 0x61, 0x61, 0x61, 0x61, 0x61, 0x61, 0x61, 0x61, 0x61, 0x61, 0x61, 0x61, 0x61, 0x61, 0x82, 0xA0, 0x41},
+         "aaaaaaaaaaaaaaa.", ".A.............."},
+        {"a pair in the last two columns",
+         {0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x88, 0x9F},
+         "              亜", "................"},
+        {"control characters and DEL", {0x00, 0x09, 0x1F, 0x7F, 0x20, 0x7E}, ".... ~..........", "................"},
+        {"lead bytes without a trail byte after them",
+         {0x82, 0x20, 0x82, 0x7F, 0xE0, 0x1F, 0xFC, 0x00},
+         ". ..............", "................"},
+        {"a trail byte that could open a pair belongs to the pair before it",
+         {0x81, 0x81, 0x40, 0x82, 0x82, 0x82, 0xA0},
+         "＝@ｂあ.........", "................"},
+        {"half-width katakana and the bytes around them",
+         {0xA0, 0xA1, 0xDF, 0x80, 0xFD, 0xFE, 0xFF},
+         ".｡ﾟ.............", "................"},
+        {"a narrow character keeps its second cell blank",
+         {0x83, 0x9F, 0x84, 0x40, 0x81, 0x8B, 0x41},
+         "Α А ° A.........", "................"},
+        {"the NEC and IBM extensions",
+         {0x87, 0x40, 0xFA, 0x40, 0xED, 0x40, 0x81, 0x5F},
+         "① ⅰ 纊＼........", "................"},
+    };
+    for (const DumpTextCase& c : cases) {
+        for (uint32_t i = 0; i < 32; ++i) mem.write1(1, 0x06000500 + i, i < c.bytes.size() ? c.bytes[i] : 0);
+        const std::string out = run("d 06000500");
+        // The header, then "06000500 " and 16 bytes of "%02X " before each column.
+        const size_t first = out.find('\n') + 1 + 9 + 48;
+        const size_t second = out.find('\n', first) + 1 + 9 + 48;
+        ASSERT_LT(second, out.size()) << c.what << "\n" << out;
+        EXPECT_EQ(out.substr(first, out.find('\n', first) - first), c.first) << c.what;
+        EXPECT_EQ(out.substr(second, out.find('\n', second) - second), c.second) << c.what;
+    }
+}
+
 TEST_F(MemoryCmdTest, PageAllocation) {
     EXPECT_EQ(run("ma a000"), "");
     ASSERT_NE(mem.page(0xA0000000), nullptr);
