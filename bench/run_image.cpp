@@ -1,5 +1,7 @@
-// Runs a raw program image on one processor for exactly N steps, every trace off, on
-// the calling thread, and prints the time it took and the registers after it:
+// Runs a raw program image on one processor for N steps, every trace off, on the
+// calling thread, and prints the steps made (fewer, with exit code 1, when the program
+// stops the processor first: an illegal code stops the 68000), the time they took and
+// the registers after them:
 //
 //   run_image sh2 IMAGE ADDRESS N   the image at bus address ADDRESS (hex), the master
 //                                   SH-2 from PC = ADDRESS
@@ -111,9 +113,9 @@ int run_m68k(const std::vector<uint8_t>& image, uint64_t n) {
     m68k.VSR.store(vsr::CPU_ACTIVE);
     m68k.TTC.store(uint32_t(n));
     const auto t0 = std::chrono::steady_clock::now();
-    m68k.run();
+    uint64_t done = 0;
+    m68k.run(&done);
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    const uint64_t done = n - m68k.TTC.load();
     report(done, s);
     m68k.stat();
     return done == n ? 0 : 1;

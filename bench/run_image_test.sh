@@ -30,6 +30,14 @@ echo "$out" | grep -q '^D0  =' ; check "m68k register dump" $?
 again=$("$tool" m68k "$roms/m68k_bench.bin" 1000)
 [ "$(echo "$out" | tail -n +2)" = "$(echo "$again" | tail -n +2)" ]; check "m68k same registers twice" $?
 
+# A program that stops the processor first: the steps it made. An illegal code ends
+# the 68000's run after its own step.
+printf '\x00\x00\x80\x00\x00\x00\x00\x08\x70\x01\x4a\xfc\x72\x02' >"$tmp/illegal.bin"
+out=$("$tool" m68k "$tmp/illegal.bin" 1000000); rc=$?
+[ "$rc" -eq 1 ]; check "m68k stopped early exits 1" $?
+echo "$out" | head -1 | grep -Eq '^instructions=2 seconds='; check "m68k stopped early counts its steps" $?
+echo "$out" | grep -q '^D0  =00000001 D1  =00000000'; check "m68k stopped early registers" $?
+
 # Bad input: usage (exit 2) or one line naming the fault (exit 1), nothing on stdout.
 bad() {  # bad NAME EXPECTED-EXIT PATTERN ARGS...
   local name=$1 want=$2 pattern=$3

@@ -237,15 +237,21 @@ private:
 // budget, switch word or breakpoint, a stop) raises the attention word, so it is taken
 // at the same step as it would be by a watched step. Words written by hand without it
 // (a test) are seen at the next watched step, at most FREE_RUN steps later.
-bool MC68K::run() {
+bool MC68K::run(uint64_t* steps) {
     constexpr uint32_t FREE_RUN = Budget::PUBLISH_EVERY - 1;
     Budget budget(TTC);
+    uint64_t made = 0;
+    const auto ends = [&](bool result) {
+        if (steps) *steps = made;
+        return result;
+    };
     take_sound_ram();
     while (budget.left() != 0) {
         uint16_t vsr = 0;
         const Watched w = watched_step(budget, vsr);
-        if (w == Watched::stopped) return false;
-        if (w == Watched::ended) return true;
+        if (w == Watched::stopped) return ends(false);
+        if (w == Watched::ended) return ends(true);
+        ++made;
         if (vsr & (vsr::DISP_CODE | vsr::DISP_REGISTERS)) continue;
         uint32_t n = budget.counted() ? std::min(budget.left(), FREE_RUN) : FREE_RUN;
         // A pending NMI that could be taken is taken by a watched step once ICR runs out.
@@ -256,11 +262,12 @@ bool MC68K::run() {
         const uint32_t done =
             (vsr & vsr::BREAK_POINT) && (b0 | b1) ? free_steps<true>(n, b0, b1) : free_steps<false>(n, 0, 0);
         if (done == 0) continue;
+        made += done;
         ICR -= std::min(ICR, done);
         budget.after(done);
     }
     VSR.fetch_and(uint16_t(~vsr::CPU_ACTIVE));
-    return true;
+    return ends(true);
 }
 
 // One step with everything rare looked at, in the order the loop has always taken

@@ -82,11 +82,12 @@ public:
     void request_nmi();
     void disasm(uint16_t code);     // the 68000 lister (built with the disassembler)
 
-    // One run of the loop on the calling thread: steps while TTC is not 0 (breakpoints,
-    // register dump and the count as the loop has them), then clears "CPU Active".
-    // Returns false when the thread role was told to stop. The loop's body; also used
-    // by tests and benchmarks.
-    bool run();
+    // One run of the loop on the calling thread: steps while TTC is not 0 and "CPU
+    // Active" stays set (breakpoints, register dump and the count as the loop has
+    // them), then clears "CPU Active". Returns false when the thread role was told to
+    // stop. The loop's body; also used by tests and tools, which may ask for the number
+    // of steps made (`steps`).
+    bool run(uint64_t* steps = nullptr);
 
     // Interpreter internals, public for the handler files.
     uint16_t vsr_snap = 0;          // the switch word the steps run under, read by each watched step

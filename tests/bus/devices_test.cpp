@@ -173,7 +173,7 @@ TEST_F(DeviceTest, BackupRamSaveLeavesAReadOnlyFileAloneAndWritesInPlaceWhereNoT
     int n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string name = "b" + std::to_string(n++) + ".brm";
+        const std::string name = std::string("b").append(std::to_string(n++)).append(".brm");
         std::vector<uint8_t> image(0x8100, 0x11);  // longer than the memory: the tail stays
         support::write_file(dir / name, image);
         ASSERT_EQ(chmod((dir / name).c_str(), c.mode), 0);  // root too leaves a read-only file alone

@@ -18,8 +18,9 @@ using DisplayE2E = e2e::ProgramTest;
 TEST_F(DisplayE2E, ADisplayThatCannotBeReachedIsOneLineAndTheProgramRunsHeadless) {
     // A display number no server listens on.
     int n = 8765;
-    while (access(("/tmp/.X11-unix/X" + std::to_string(n)).c_str(), F_OK) == 0) ++n;
-    const std::string display = ":" + std::to_string(n);
+    const auto socket = [](int k) { return std::string("/tmp/.X11-unix/X").append(std::to_string(k)); };
+    while (access(socket(n).c_str(), F_OK) == 0) ++n;
+    const std::string display = std::string(":").append(std::to_string(n));
     const struct {
         std::vector<std::string> env;
         std::string line;

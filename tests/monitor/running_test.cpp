@@ -128,6 +128,7 @@ TEST_F(RunningTest, ProgramCounterOfARunningDspIsNeverLost) {
     load(0x00);
     load(0x80);
     scu_dsp.pcp_write(0x8000u);
+    scu_dsp.VSR = 0;  // no trace of every word
     LoopThread loop(ROLE_DSP1, [] { scu_dsp.main_loop(); });
     scu_dsp.pcp_write(SCU_DSP::PCP_EX);
     run("c4");

@@ -1,0 +1,206 @@
+// The whole machine as the program runs it, without a window: our boot program on
+// every thread, the monitor reading its commands from standard input, a session of
+// commands aimed at processors while they run, then q. In the ThreadSanitizer build
+// this is the session every report of the running machine must come from.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "frame/frame.h"
+#include "host/console.h"
+#include "host/threads.h"
+#include "host/window.h"
+#include "support/stdin_pipe.h"
+#include "support/temp_dir.h"
+#include "support/text.h"
+
+#ifndef TORVANE_ROM_DIR
+#define TORVANE_ROM_DIR "roms"
+#endif
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The window port of a program without a display: it only passes the monitor's quit on.
+class HeadlessPort : public WindowPort {
+public:
+    void request_teardown() override {
+        {
+            std::lock_guard<std::mutex> g(lock_);
+            teardown_ = true;
+        }
+        asked_.notify_all();
+    }
+    bool wait_teardown(std::chrono::seconds limit) {
+        std::unique_lock<std::mutex> g(lock_);
+        return asked_.wait_for(g, limit, [&] { return teardown_; });
+    }
+
+private:
+    std::mutex lock_;
+    std::condition_variable asked_;
+    bool teardown_ = false;
+};
+
+class MachineSession : public ::testing::Test {
+protected:
+    void SetUp() override {
+        frame_reset();
+        set_window_port(&port_);
+        ASSERT_TRUE(dir_.write_ini(std::string("[system]\nqel_ipl=") + TORVANE_ROM_DIR + "/boot.bin\ncartport=0\n"));
+    }
+    void TearDown() override {
+        if (thread_any_running()) w1_destroy();
+        con.capture_end();
+        set_window_port(nullptr);
+        frame_reset();
+    }
+
+    // Starts the machine as the display window's first showing does; its console goes
+    // into a capture from the first line on.
+    void start() {
+        con.capture_begin();
+        w2_created();
+        w1_shown();
+        ASSERT_TRUE(wait_for([] { return prompts(con.capture_peek()) >= 1; }));
+    }
+
+    // Monitor prompts in the output so far: one before each command line is read.
+    static size_t prompts(const std::string& out) {
+        size_t n = 0;
+        for (const char* name : {"SH2A>", "SH2B>", "M68K>", "DSP1>", "DSP2>", "RTI>"})
+            for (size_t at = out.find(name); at != std::string::npos; at = out.find(name, at + 1))
+                if (out.compare(at + std::strlen(name), 6, "Break=") != 0) ++n;
+        return n;
+    }
+    template <class Cond>
+    static bool wait_for(Cond cond, std::chrono::seconds limit = std::chrono::seconds(60)) {
+        const auto until = Clock::now() + limit;
+        while (!cond()) {
+            if (Clock::now() > until) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return true;
+    }
+    // One command line, once the monitor has read and carried out the one before it:
+    // returns what the session printed from this command on, until its next prompt.
+    std::string command(const std::string& line) {
+        const std::string before = con.capture_peek();
+        const size_t seen = prompts(before);
+        EXPECT_TRUE(input_.send(line + "\n"));
+        EXPECT_TRUE(wait_for([&] { return prompts(con.capture_peek()) > seen; })) << line;
+        return con.capture_peek().substr(before.size());
+    }
+    // Waits until the output from `from` on holds text.
+    static bool printed(const std::string& text, size_t from) {
+        return wait_for([&] { return con.capture_peek().find(text, from) != std::string::npos; });
+    }
+
+    support::StdinPipe input_;
+    support::MachineDir dir_{"session"};
+    HeadlessPort port_;
+};
+
+TEST_F(MachineSession, CommandsOnRunningProcessorsThenQuit) {
+    start();
+    // The master and the slave quiet, then the boot program runs.
+    command("xm");
+    command("c2");
+    command("xm");
+    command("c1");
+    command("g");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+
+    // The master while it runs: its registers, a write of two, memory read and written.
+    EXPECT_NE(command("r").find("VSR =4"), std::string::npos);  // running
+    command("r mach 12345678");
+    command("r macl 0");
+    EXPECT_NE(command("d 06000000").find("06000000 +0 +1"), std::string::npos);
+    command("d 25F00000");  // colour RAM, which the program writes and the display reads
+    EXPECT_NE(command("u 258 8").find("0000025C C600 MOV.L @(0x00,GBR),R0"), std::string::npos);
+    command("es 060FF000 1234");
+    command("el 060FF004 89ABCDEF");
+
+    // A breakpoint in its main loop, traced steps from it, and on again.
+    size_t from = con.capture_peek().size();
+    EXPECT_NE(command("bs 25c").find("set break point No.0 = 0000025C"), std::string::npos);
+    ASSERT_TRUE(printed("SH2A>Break=0000025C", from));
+    command("bc 0");
+    command("xd");
+    command("xr");
+    from = con.capture_peek().size();
+    command("t 3");  // its first step may take an interrupt that was pending at the break
+    EXPECT_TRUE(printed("MQ<WM>", from));
+    command("xd");
+    command("xr");
+    command("g");
+    command("p1");  // stops it
+    command("p1");  // one step
+    command("g");
+
+    // The 68000: a loop in sound RAM, started by the SMPC's sound on from the monitor.
+    command("el 05A00000 00008000");
+    command("el 05A00004 00001000");
+    command("el 05A0002C 00001000");
+    command("es 05A01000 5280");
+    command("es 05A01002 60FC");
+    command("ec 2010001F 06");
+    command("c3");
+    EXPECT_TRUE(wait_for([&] { return command("!").find("\tCPU Active\t\t1\t0\t1") != std::string::npos; }));
+    command("r");
+    command("r d0 0");
+    command("r pc 1000");
+    command("r ssp 8000");
+    command("i b");  // an NMI through the loop's own address
+    command("d 05A01000");
+    command("p3");  // stopped for its trace
+    command("xd");
+    from = con.capture_peek().size();
+    command("t 2");
+    EXPECT_TRUE(printed("0000100", from));
+    command("xd");
+    command("g");
+    from = con.capture_peek().size();
+    command("bs 1002");
+    ASSERT_TRUE(printed("M68K>Break=00001002", from));
+    command("bc 0");
+    command("p3");  // one step from the breakpoint
+    command("g");
+    command("p3");  // stops it after one more
+    command("g");
+    command("i 4");  // skips a word and stops it
+    command("xr");
+    command("t 2");
+    command("xr");
+    command("g");
+    command("c1");
+    command("ec 2010001F 07");  // sound off stops it
+    EXPECT_TRUE(wait_for([&] { return command("!").find("\tCPU Active\t\t1\t0\t0") != std::string::npos; }));
+
+    // Entries and requests on the running master, the slave's registers, the DSP.
+    command("i b");  // NMI: the program's handler returns at once
+    command("c2");
+    command("r");
+    command("r r3 0");
+    command("c4");
+    command("r");
+    command("r pc 0");
+    command("c1");
+    command("i 4");  // the program's handler for it halts the master in a loop
+    command("r");
+
+    input_.send("q\n");
+    ASSERT_TRUE(port_.wait_teardown(std::chrono::seconds(60)));
+    w1_destroy();
+    EXPECT_FALSE(thread_any_running());
+    const std::string out = con.capture_end();
+    EXPECT_EQ(out.find("Invalid"), std::string::npos) << out;
+}
+
+}  // namespace
