@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "monitor_fixture.h"
+#include "support/loop_thread.h"
 
 namespace {
 
@@ -302,15 +303,7 @@ TEST_F(CpuCmdTest, SwitchesTurnedWhileAnShRunsTakeEffectAtOnce) {
     };
     const auto count = [] { return sh2a.cycle_time_count.load(); };
     const auto runs_on_from = [&](int64_t from) { return until([&] { return count() > from + 10'000; }); };
-    struct LoopThread {  // ends with the test, however it ends
-        std::thread t{[] { sh2a.main_loop(); }};
-        void stop() {
-            if (!t.joinable()) return;
-            thread_request_stop(ROLE_SH2A);
-            t.join();
-        }
-        ~LoopThread() { stop(); }
-    } loop;
+    support::LoopThread loop(ROLE_SH2A, [] { sh2a.main_loop(); });
 
     // xb: the breakpoint the switch held off is met on the next pass.
     run("xb");
