@@ -78,23 +78,33 @@ void MC68K::init() {
 // ---- reset ---------------------------------------------------------------------------
 
 void MC68K::i_rst() {
-    // While the loop runs, the reset is handed to the 68000's own thread, which takes
-    // it before its next instruction; registers are never changed under its feet.
-    if (loop_alive.load() && std::this_thread::get_id() != loop_thread.load()) {
+    // While the loop lives, the reset is handed to the 68000's own thread, which takes
+    // it before its next instruction (a waiting loop at once); registers are never
+    // changed under its feet. Taking it leaves the run switch alone: the switch is
+    // whoever's that gave the command. Sound on sets it after this call, and a sound off
+    // that follows at once clears it for good, whenever the loop gets to the reset.
+    if (loop_alive.load()) {
+        if (std::this_thread::get_id() == loop_thread.load()) {
+            take_reset();
+            return;
+        }
         reset_pending.store(true);
-        attention.fetch_or(LOOK);
-        return;
+        control_changed();  // a waiting loop wakes for it
+        return;             // a loop that ends meanwhile takes it on its way out
     }
+    // No loop (the machine build, a CPU driven on the caller's own thread): the whole
+    // entry here, the run switch off while the vectors are read and on again after.
+    VSR.fetch_and(uint16_t(~vsr::CPU_ACTIVE));
     take_reset();
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    VSR.fetch_or(vsr::CPU_ACTIVE);
 }
 
+// The registers of a reset: PC and the stack pointer from the first two vectors.
 void MC68K::take_reset() {
     if (VSR.load() & vsr::DISP_CODE) con.print("MC68K Reset\n");
-    VSR.fetch_and(uint16_t(~vsr::CPU_ACTIVE));
     PC = mem.read4ba(CPU_NUMBER, bus_address(4));
     A[7] = mem.read4ba(CPU_NUMBER, bus_address(0));
-    VSR.fetch_or(vsr::CPU_ACTIVE);
 }
 
 // ---- one instruction -------------------------------------------------------------------
@@ -163,6 +173,7 @@ void MC68K::main_loop() {
         if (!run()) break;
     }
     loop_alive.store(false);
+    if (reset_pending.exchange(false)) take_reset();  // handed over as the loop ended
     jobs.close();
 }
 

@@ -58,6 +58,9 @@ public:
     void decode(uint16_t code);     // runs one instruction (after a pending NMI)
     uint8_t interrupt();            // 0xFF when it took the NMI instead of the instruction
     void stat();                    // register dump
+    // Reset: PC and A7 from the first two vectors. With no loop it is made on the
+    // calling thread, the run switch cleared and set again; a living loop takes it
+    // before its next step and leaves the run switch as it finds it.
     void i_rst();
     void i_gic();
     void i_chk();
@@ -102,7 +105,7 @@ private:
     void decode_step(uint16_t code);
     Watched watched_step(Budget& budget, uint16_t& vsr);
     template <bool Armed> [[gnu::noinline]] uint32_t free_steps(uint32_t max, uint32_t bp0, uint32_t bp1);
-    void take_reset();
+    void take_reset();              // the registers of a reset; the run switch is not touched
     [[gnu::cold, gnu::noinline]] void take_nmi();
 
     void wait_for_start();

@@ -185,7 +185,7 @@ void SMPC::command(uint8_t code, uint16_t vsr) {
         break;
     case 0x06:
         vcf_change(VCF_SOUND_ON, VCF_SOUND_OFF);
-        m68k.i_rst();
+        m68k.i_rst();  // taken by the 68000's own thread; the run switch is set here
         word::store(m68k.TTC, MC68K::TTC_FREE);
         word::fetch_or(m68k.VSR, run);
         m68k.control_changed();  // a running loop takes the new budget at once

@@ -259,6 +259,39 @@ TEST_F(LoopTest, ResetFromAnotherThreadIsTakenByTheRunningLoop) {
     EXPECT_EQ(m68k.A[7], 0x7F00u);
 }
 
+// The reset loads PC and A7 and leaves the run switch to whoever asked for it: with no
+// loop the entry clears and sets it itself; a waiting loop takes the reset at once and
+// stays waiting (sound on sets the switch itself, and a sound off right after it keeps
+// it off, however late the loop gets to the reset).
+TEST_F(LoopTest, ResetLeavesTheRunSwitchOfAWaitingLoopOff) {
+    w32(0, 0x00007F00);
+    w32(4, 0x00000400);
+    m68k.VSR = 0x0210;
+    m68k.i_rst();
+    EXPECT_EQ(m68k.VSR.load(), 0x4210);
+    EXPECT_EQ(m68k.PC, 0x400u);
+    EXPECT_EQ(m68k.A[7], 0x7F00u);
+
+    code_at(0x400, {0x5280, 0x60FC});  // ADDQ.L #1,D0; BRA back to it
+    m68k.PC = 0x1000;
+    m68k.A[7] = 0x1234;
+    m68k.TTC = 0;  // the loop's first pass clears the switch: from then on it waits
+    support::LoopThread loop(ROLE_MC68K, [] { m68k.main_loop(); });
+    for (int i = 0; i < 2000 && (m68k.VSR.load() & 0x4000); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(m68k.VSR.load(), 0x0210);
+    m68k.TTC = MC68K::TTC_FREE;
+    m68k.i_rst();
+    // The first read may be taken just before the reset (a loop awake from its poll
+    // between the two), the next one surely after it.
+    support::read_on_thread(m68k, [] { return 0; });
+    EXPECT_EQ(support::read_on_thread(m68k, [] { return m68k.PC; }), 0x400u);
+    EXPECT_EQ(support::read_on_thread(m68k, [] { return m68k.A[7]; }), 0x7F00u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(m68k.VSR.load(), 0x0210);
+    EXPECT_EQ(support::read_on_thread(m68k, [] { return m68k.D[0]; }), 0u);  // nothing ran
+}
+
 TEST_F(LoopTest, ActiveWithZeroCountRunsNothingInTheThread) {
     code({0x7001});
     m68k.TTC = 0;

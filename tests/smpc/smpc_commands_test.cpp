@@ -1,7 +1,11 @@
 // SMPC registers and commands.
+#include <algorithm>
 #include <chrono>
+#include <optional>
+#include <string>
 #include <thread>
 
+#include "bus/ipl.h"
 #include "frame/rti_fixture.h"
 #include "support/loop_thread.h"
 
@@ -122,6 +126,187 @@ TEST_F(Smpc, SoundOffStopsTheRunningSoundCpu) {
         EXPECT_EQ(m68k.TTC.load(), MC68K::TTC_FREE);  // the budget as it stood
     }
 }
+
+// ---- on and off in quick succession -------------------------------------------------
+
+// The slave SH-2 and the 68000 as the SMPC switches them, each with its own loop on a
+// thread of its own: at its reset vector a program that sets a mark (D1 or R2 = 1),
+// then counts (D0 or R1) in a loop. Registers are read on the processor's own thread.
+class SwitchedCpu {
+public:
+    struct Regs {
+        uint32_t mark, count, sp, pc;
+    };
+    static constexpr uint32_t ELSEWHERE_SP = 0x1234;  // a stack pointer the reset must replace
+
+    explicit SwitchedCpu(bool sound) : sound_(sound) {
+        if (sound_) {
+            mem.write4ba(3, 0x05A00000, SOUND_SP);
+            mem.write4ba(3, 0x05A00004, SOUND_PC);
+            mem.write2ba(3, 0x05A00000 + SOUND_PC, 0x7201);      // MOVEQ #1,D1
+            mem.write2ba(3, 0x05A00000 + SOUND_PC + 2, 0x5280);  // ADDQ.L #1,D0
+            mem.write2ba(3, 0x05A00000 + SOUND_PC + 4, 0x60FC);  // BRA.S back to it
+            con.capture_begin();
+            m68k.init();
+            con.capture_end();
+            loop_.emplace(ROLE_MC68K, [] { m68k.main_loop(); });
+        } else {
+            std::copy(ipl.mem, ipl.mem + 8, saved_vectors_);
+            for (int i = 0; i < 4; ++i) {
+                ipl.mem[i] = uint8_t(SLAVE_PC >> (24 - 8 * i));
+                ipl.mem[4 + i] = uint8_t(SLAVE_SP >> (24 - 8 * i));
+            }
+            mem.write2ba(2, SLAVE_PC, 0xE201);      // MOV #1,R2
+            mem.write2ba(2, SLAVE_PC + 2, 0x7101);  // ADD #1,R1
+            mem.write2ba(2, SLAVE_PC + 4, 0xAFFD);  // BRA back to it
+            mem.write2ba(2, SLAVE_PC + 6, 0x0009);  // NOP
+            sh2b.VSR.store(0x0200);
+            loop_.emplace(ROLE_SH2B, [] { sh2b.main_loop(); });
+        }
+    }
+    ~SwitchedCpu() {
+        loop_.reset();
+        if (!sound_) std::copy(saved_vectors_, saved_vectors_ + 8, ipl.mem);
+    }
+
+    uint8_t on() const { return sound_ ? 0x06 : 0x02; }
+    uint8_t off() const { return sound_ ? 0x07 : 0x03; }
+    uint32_t reset_sp() const { return sound_ ? SOUND_SP : SLAVE_SP; }
+
+    Regs regs() {
+        if (sound_) return support::read_on_thread(m68k, [] { return Regs{m68k.D[1], m68k.D[0], m68k.A[7], m68k.PC}; });
+        return support::read_on_thread(sh2b, [] { return Regs{sh2b.R[2], sh2b.R[1], sh2b.R[15], sh2b.PC}; });
+    }
+    bool active() const { return (sound_ ? m68k.VSR : sh2b.VSR).load() & vsr::CPU_ACTIVE; }
+
+    // Mark and stack pointer cleared, so that only a reset sets them again.
+    void clear_mark() {
+        if (sound_)
+            m68k.hand_over([] { m68k.D[1] = 0, m68k.A[7] = ELSEWHERE_SP; });
+        else
+            sh2b.hand_over([] { sh2b.R[2] = 0, sh2b.R[15] = ELSEWHERE_SP; });
+    }
+    // Running in its counting loop or stopped, switched by hand (not through the SMPC).
+    bool run_by_hand() {
+        if (sound_) {
+            m68k.hand_over([] { m68k.PC = SOUND_PC + 2, m68k.TTC.store(MC68K::TTC_FREE); });
+            m68k.VSR.fetch_or(vsr::CPU_ACTIVE);
+            m68k.control_changed();
+        } else {
+            sh2b.hand_over([] { sh2b.PC = SLAVE_PC + 2, sh2b.SR = 0xF0, sh2b.TTC.store(SH::TTC_FREE); });
+            sh2b.VSR.fetch_or(vsr::CPU_ACTIVE);
+            sh2b.control_changed();
+        }
+        return counting();
+    }
+    void stop_by_hand() {
+        if (sound_) {
+            m68k.VSR.fetch_and(uint16_t(~vsr::CPU_ACTIVE));
+            m68k.control_changed();
+        } else {
+            sh2b.VSR.fetch_and(uint16_t(~vsr::CPU_ACTIVE));
+            sh2b.control_changed();
+        }
+        settle();
+    }
+    // Work handed over before this call has been taken: the first read may be taken
+    // just before a reset handed over with it, the second surely comes after.
+    void settle() {
+        regs();
+        regs();
+    }
+    // Whether the count goes on, within two seconds.
+    bool counting() {
+        const uint32_t from = regs().count;
+        for (int i = 0; i < 2000; ++i) {
+            if (regs().count - from > 100) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    }
+
+private:
+    static constexpr uint32_t SOUND_SP = 0x8000, SOUND_PC = 0x1000;
+    static constexpr uint32_t SLAVE_SP = 0x0600F000, SLAVE_PC = 0x06000000;
+    bool sound_;
+    uint8_t saved_vectors_[8] = {};
+    std::optional<support::LoopThread> loop_;
+};
+
+struct OnOffCase {
+    const char* name;
+    bool sound;          // the 68000 (06, 07), or the slave SH-2 (02, 03)
+    bool running;        // before the pair: running in its loop, or stopped
+    bool on_first;       // on then off, or off then on
+    int gap_us;          // between the two commands
+};
+
+void PrintTo(const OnOffCase& c, std::ostream* os) { *os << c.name; }
+
+class SmpcOnOff : public Smpc, public ::testing::WithParamInterface<OnOffCase> {};
+
+// The later command wins, whatever the processor was doing and however close the two
+// commands come: after off it stays stopped (a reset that on handed over may be taken,
+// the run switch stays off); after on it runs from its reset vector. Fifty times each.
+TEST_P(SmpcOnOff, TheLaterCommandWins) {
+    const OnOffCase& c = GetParam();
+    SwitchedCpu cpu(c.sound);
+    const uint8_t first = c.on_first ? cpu.on() : cpu.off(), second = c.on_first ? cpu.off() : cpu.on();
+    int wrong = 0;
+    std::string first_wrong;
+    for (int round = 0; round < 50; ++round) {
+        if (c.running)
+            ASSERT_TRUE(cpu.run_by_hand()) << "round " << round;
+        else
+            cpu.stop_by_hand();
+        cpu.clear_mark();
+        command(first);
+        if (c.gap_us) {
+            const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(c.gap_us);
+            while (std::chrono::steady_clock::now() < until) {
+            }
+        }
+        command(second);
+        cpu.settle();
+        std::string fault;
+        if (c.on_first) {  // off last: stopped, and it stays so
+            const SwitchedCpu::Regs at = cpu.regs();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            const SwitchedCpu::Regs later = cpu.regs();
+            if (cpu.active()) fault = "the run switch is on";
+            else if (later.count != at.count || later.pc != at.pc) fault = "it still runs";
+        } else {  // on last: running, from its reset vector
+            if (!cpu.counting()) fault = "it does not run";
+            else if (!cpu.active()) fault = "the run switch is off";
+            else if (cpu.regs().mark != 1) fault = "it did not start at its reset vector";
+            else if (cpu.regs().sp != cpu.reset_sp()) fault = "its stack pointer is not the reset one";
+        }
+        if (!fault.empty() && wrong++ == 0) first_wrong = "round " + std::to_string(round) + ": " + fault;
+    }
+    EXPECT_EQ(wrong, 0) << "of 50; first " << first_wrong;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pairs, SmpcOnOff,
+    ::testing::Values(
+        OnOffCase{"SoundOnOffFromStopped", true, false, true, 0},
+        OnOffCase{"SoundOnOffFromStoppedAfter50us", true, false, true, 50},
+        OnOffCase{"SoundOnOffFromStoppedAfter1ms", true, false, true, 1000},
+        OnOffCase{"SoundOnOffFromRunning", true, true, true, 0},
+        OnOffCase{"SoundOnOffFromRunningAfter50us", true, true, true, 50},
+        OnOffCase{"SoundOnOffFromRunningAfter1ms", true, true, true, 1000},
+        OnOffCase{"SoundOffOnFromStopped", true, false, false, 0},
+        OnOffCase{"SoundOffOnFromStoppedAfter50us", true, false, false, 50},
+        OnOffCase{"SoundOffOnFromStoppedAfter1ms", true, false, false, 1000},
+        OnOffCase{"SoundOffOnFromRunning", true, true, false, 0},
+        OnOffCase{"SoundOffOnFromRunningAfter50us", true, true, false, 50},
+        OnOffCase{"SoundOffOnFromRunningAfter1ms", true, true, false, 1000},
+        OnOffCase{"SlaveOnOffFromStopped", false, false, true, 0},
+        OnOffCase{"SlaveOnOffFromStoppedAfter50us", false, false, true, 50},
+        OnOffCase{"SlaveOnOffFromRunning", false, true, true, 0},
+        OnOffCase{"SlaveOffOnFromStopped", false, false, false, 0},
+        OnOffCase{"SlaveOffOnFromRunning", false, true, false, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Smpc, SmpcMemorySetFromInputRegisters) {
     const uint8_t in[4] = {0x12, 0x34, 0x56, 0x78};
