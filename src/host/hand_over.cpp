@@ -1,8 +1,11 @@
 #include "host/hand_over.h"
 
 void HandOver::post(Call work, Call wake) {
+    const std::thread::id self = std::this_thread::get_id();
     std::unique_lock<std::mutex> g(lock_);
-    if (owner_ == std::this_thread::get_id()) {  // the loop itself, inside its own work
+    // The loop inside its own work, or a caller inside the work it makes itself: the
+    // nested work is part of that work, made at once, the slot still held for it.
+    if (owner_ == self || maker_ == self) {
         g.unlock();
         work();
         return;
@@ -12,9 +15,11 @@ void HandOver::post(Call work, Call wake) {
     busy_ = true;
     if (!open_) {
         // No loop: made here, the slot held so that no loop begins meanwhile.
+        maker_ = self;
         g.unlock();
         work();
         g.lock();
+        maker_ = {};
         busy_ = false;
         changed_.notify_all();
         return;

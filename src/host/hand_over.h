@@ -5,6 +5,9 @@
 // until it is done, so what it changed and printed comes before the caller's next
 // line. While no loop lives (before the threads start, after they end, or a
 // processor that a test drives on its own thread) the caller does the work itself.
+// Work may hand more work to the same owner: the thread making the work (the loop, or
+// a caller while no loop lives) makes the nested work at once. Other threads' work
+// waits until the whole of it is done: one piece of work at a time.
 #pragma once
 #include <atomic>
 #include <condition_variable>
@@ -17,7 +20,8 @@ class HandOver {
 public:
     // Runs work() on the owner's thread, after wake() has told the owner to look
     // (raised its attention, woken its wait); on the calling thread when no owner
-    // loop lives or the caller is the owner. Returns once work() has run.
+    // loop lives, when the caller is the owner, or when the caller is making work of
+    // this owner already (nested work). Returns once work() has run.
     template <class Work, class Wake>
     void run(Work&& work, Wake&& wake) {
         using W = std::remove_reference_t<Work>;
@@ -48,6 +52,7 @@ private:
     bool open_ = false;
     bool busy_ = false;  // work handed over and not yet done, or being made by its caller
     std::thread::id owner_{};
+    std::thread::id maker_{};  // the caller making its own work while no loop lives
     Call job_{nullptr, nullptr};  // handed over, not yet taken; fn null: none
     uint64_t posted_ = 0, done_ = 0;
     std::atomic<bool> pending_{false};

@@ -211,6 +211,18 @@ void MONITOR::c_u() {
 
 // ---- registers -------------------------------------------------------------------------------
 
+namespace {
+// The register dump of an SH-2 or the 68000, which may be running: made on its own
+// thread between two of its steps (at once while its loop waits), so that every value
+// belongs to one step boundary. Each dump ends with its line end, so the console has
+// written every line of it when the hand-over returns, before the monitor's next prompt;
+// a step leaves no line of its own open for the dump to join.
+template <class P>
+void dump(P& p) {
+    p.hand_over([&p] { p.stat(); });
+}
+}  // namespace
+
 void MONITOR::c_r() {
     const char* p = arg(1);
     while (*p && std::isspace(static_cast<unsigned char>(*p))) ++p;
@@ -272,7 +284,7 @@ void MONITOR::r_sh(SH& sh) {
         }
         return;
     }
-    sh.stat();
+    dump(sh);
 }
 
 void MONITOR::r_68k() {
@@ -315,7 +327,7 @@ void MONITOR::r_68k() {
         }
         return;
     }
-    m68k.stat();
+    dump(m68k);
 }
 
 void MONITOR::r_dsp() {
@@ -327,7 +339,19 @@ void MONITOR::r_dsp() {
         if (r_value("vsr")) scu_dsp.VSR.store(uint16_t(TL1));
         return;
     }
-    scu_dsp.stat();
+    // The registers are copied on the DSP's thread between two program words (at once
+    // while it waits) and the dump is printed from the copy here: a traced NOP or DMA
+    // word leaves its line open on that thread for the next word's trace, and a dump
+    // printed there would join it.
+    SCU_DSP copy;
+    scu_dsp.hand_over([&copy] {
+        static_cast<SCU_DSP_REGISTERS&>(copy) = scu_dsp;
+        copy.PC.store(scu_dsp.PC.load(std::memory_order_relaxed));
+        copy.VSR.store(scu_dsp.VSR.load());
+        copy.TTC.store(scu_dsp.TTC.load());
+        copy.PCP.store(scu_dsp.PCP.load());
+    });
+    copy.stat();
 }
 
 // ---- switches ----------------------------------------------------------------------------------

@@ -1,10 +1,17 @@
-// Register writes and exception entries the monitor makes while a processor's own loop
-// runs on its thread: each is made by that thread, before its next step while it runs
-// and at once while it waits, and none is lost to the loop.
+// Register writes, exception entries and register dumps the monitor makes while a
+// processor's own loop runs on its thread: each is made by that thread, before its next
+// step while it runs and at once while it waits, so none is lost to the loop and every
+// dump shows the registers between two steps.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
+
+#include "bus/ipl.h"
 
 #include "monitor_fixture.h"
 #include "support/loop_thread.h"
@@ -140,6 +147,174 @@ TEST_F(RunningTest, ProgramCounterOfARunningDspIsNeverLost) {
     }
     scu_dsp.pcp_write(0);  // execute bit off
     loop.stop();
+}
+
+// The hex number after `label` in a dump, or -1 when the label is missing.
+long field(const std::string& dump, const char* label) {
+    const size_t at = dump.find(label);
+    if (at == std::string::npos) return -1;
+    return std::strtol(dump.c_str() + at + std::strlen(label), nullptr, 16);
+}
+
+// A processor in a tight loop whose registers, between two of its steps, keep a rule
+// that holds at no point inside a step; the dump of r (and of r with a name that is
+// no register's, which falls back to it) must keep it every time.
+struct DumpCase {
+    const char* what;
+    const char* select;  // the monitor command that selects the processor
+    int role;
+    void (*load)();      // program and registers, the processor stopped
+    void (*loop)();      // its own loop
+    void (*start)();     // sets it running
+    void (*stop)();      // and stops it again
+    bool (*stopped)();
+    // Empty when the dump shows one step boundary, else what is wrong with it.
+    std::string (*check)(const std::string& dump);
+};
+
+// SH-2: BRA to itself; NOP, at 0x400 (the boot ROM) for the master, in work RAM for the
+// slave. The slot is made in the same step as its branch, so between steps PC is the
+// branch's address, never the slot's.
+constexpr uint32_t SH_SELF = 0x400, SLAVE_SELF = 0x06000400;
+
+// 68000: MOVEQ #1,D4; MOVEQ #0,D4; BRA.S back, at 0x1000. Between steps D4 is 1
+// exactly when PC is 0x1002; a dump read across several steps would mix them.
+constexpr uint32_t M68K_LOOP = 0x1000;
+constexpr uint16_t M68K_PROGRAM[] = {0x7801, 0x7800, 0x60FA};
+// DSP: word 0 MVI #1,RX; word 1 MVI #0,RX; word 2 JMP 00. Between words RX is 1
+// exactly when PC is 1; a dump read across several words would mix them.
+constexpr uint32_t DSP_PROGRAM[] = {0x90000001, 0x90000000, 0xD0000000};
+
+std::string expect_pc(const std::string& dump, const char* label, long pc) {
+    const long got = field(dump, label);
+    if (got == pc) return "";
+    char text[64];
+    std::snprintf(text, sizeof text, "PC %lX, not %lX", got, pc);
+    return text;
+}
+
+const DumpCase dump_cases[] = {
+    {"master", "c1", ROLE_SH2A,
+     [] {
+         const uint8_t words[4] = {0xAF, 0xFE, 0x00, 0x09};  // BRA to itself; NOP
+         std::copy(words, words + 4, ipl.mem + SH_SELF);
+         sh2a.PC = SH_SELF;
+     },
+     [] { sh2a.main_loop(); }, [] { mon.execute("g"); }, [] { mon.execute("p1"); },
+     [] { return !(sh2a.VSR.load() & vsr::CPU_ACTIVE); },
+     [](const std::string& dump) { return expect_pc(dump, "PC  =", SH_SELF); }},
+    {"slave", "c2", ROLE_SH2B,
+     [] {
+         mem.write2ba(2, SLAVE_SELF, 0xAFFE);
+         mem.write2ba(2, SLAVE_SELF + 2, 0x0009);
+         sh2b.PC = SLAVE_SELF;
+     },
+     [] { sh2b.main_loop(); }, [] { mon.execute("g"); }, [] { mon.execute("p2"); },
+     [] { return !(sh2b.VSR.load() & vsr::CPU_ACTIVE); },
+     [](const std::string& dump) { return expect_pc(dump, "PC  =", SLAVE_SELF); }},
+    {"68000", "c3", ROLE_MC68K,
+     [] {
+         for (uint32_t k = 0; k < 3; ++k) mem.write2ba(3, 0x05A00000 + M68K_LOOP + 2 * k, M68K_PROGRAM[k]);
+         m68k.PC = M68K_LOOP;
+     },
+     [] { m68k.main_loop(); }, [] { mon.execute("g"); }, [] { mon.execute("p3"); },
+     [] { return !(m68k.VSR.load() & vsr::CPU_ACTIVE); },
+     [](const std::string& dump) -> std::string {
+         const long pc = field(dump, "PC  =") - long(M68K_LOOP), d4 = field(dump, "D4  =");
+         if (pc < 0 || pc > 4 || pc % 2 || (d4 == 1) != (pc == 2))
+             return "PC offset " + std::to_string(pc) + " with D4 " + std::to_string(d4);
+         return "";
+     }},
+    {"DSP", "c4", ROLE_DSP1,
+     [] {
+         scu_dsp.pcp_write(0x8000u);  // program RAM from word 0
+         for (uint32_t w : DSP_PROGRAM) scu_dsp.prdp_write(w);
+         scu_dsp.pcp_write(0x8000u);  // PC 0
+         scu_dsp.RX = 0;
+         scu_dsp.VSR = 0;  // no trace of every word
+     },
+     [] { scu_dsp.main_loop(); }, [] { scu_dsp.pcp_write(SCU_DSP::PCP_EX); }, [] { scu_dsp.pcp_write(0); },
+     [] { return !(scu_dsp.PCP.load() & SCU_DSP::PCP_EX); },
+     [](const std::string& dump) -> std::string {
+         const long pc = field(dump, "PC="), rx = field(dump, "RX=");
+         if (pc < 0 || pc > 2 || (rx == 1) != (pc == 1))
+             return "PC " + std::to_string(pc) + " with RX " + std::to_string(rx);
+         return "";
+     }},
+};
+
+TEST_F(RunningTest, DumpOfARunningProcessorIsOneStepBoundary) {
+    struct RomKept {  // the boot ROM's words that the master's case replaces
+        uint8_t saved[4];
+        RomKept() { std::copy(ipl.mem + SH_SELF, ipl.mem + SH_SELF + 4, saved); }
+        ~RomKept() { std::copy(saved, saved + 4, ipl.mem + SH_SELF); }
+    } rom;
+    for (const DumpCase& c : dump_cases) {
+        SCOPED_TRACE(c.what);
+        fresh_machine();
+        c.load();
+        run(c.select);
+        std::vector<std::string> running;
+        std::string waiting;
+        {
+            LoopThread loop(c.role, c.loop);
+            c.start();
+            for (int i = 0; i < 40; ++i) {
+                // The loop runs on its own between two commands, as between two typed lines.
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+                running.push_back(run(i % 2 ? "r" : "r zz"));
+                EXPECT_EQ(c.check(running.back()), "") << i << ":\n" << running.back();
+            }
+            // Stopped, its loop waiting: the dump is made at once.
+            c.stop();
+            ASSERT_TRUE(until(c.stopped));
+            waiting = run("r");
+            EXPECT_EQ(c.check(waiting), "") << waiting;
+        }
+        // The same text as with no loop at all, made on this thread; every dump made
+        // while it ran was out whole when its command returned.
+        EXPECT_EQ(run("r"), waiting);
+        for (const std::string& dump : running)
+            EXPECT_EQ(std::count(dump.begin(), dump.end(), '\n'), std::count(waiting.begin(), waiting.end(), '\n'))
+                << dump;
+    }
+}
+
+// A traced NOP leaves its line open on the DSP's thread for the next word's trace; the
+// dump of r, made between two words, comes out on lines of its own all the same.
+TEST_F(RunningTest, DumpOfARunningTracedDspKeepsItsLinesWhole) {
+    scu_dsp.pcp_write(0x8000u);
+    scu_dsp.prdp_write(0x40000000);  // NOP
+    scu_dsp.prdp_write(0xD0000000);  // JMP 00
+    scu_dsp.pcp_write(0x8000u);
+    scu_dsp.VSR = vsr::DISP_CODE;
+    run("c4");
+    constexpr int dumps = 20;
+    con.capture_begin();
+    {
+        LoopThread loop(ROLE_DSP1, [] { scu_dsp.main_loop(); });
+        scu_dsp.pcp_write(SCU_DSP::PCP_EX);
+        for (int i = 0; i < dumps; ++i) {
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            mon.execute("r");
+        }
+        scu_dsp.pcp_write(0);
+    }
+    const std::string out = con.capture_end();
+    int first = 0, second = 0, joined = 0;
+    for (size_t at = 0; at < out.size();) {
+        const size_t end = out.find('\n', at);
+        const std::string line = out.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        if (line.rfind("AC=", 0) == 0) ++first;
+        else if (line.rfind("P =", 0) == 0) ++second;
+        else if (line.find("AC=") != std::string::npos || line.find("P =") != std::string::npos) {
+            if (++joined == 1) ADD_FAILURE() << "a dump line joined to another: " << line;
+        }
+        at = end == std::string::npos ? out.size() : end + 1;
+    }
+    EXPECT_EQ(first, dumps);
+    EXPECT_EQ(second, dumps);
+    EXPECT_EQ(joined, 0);
 }
 
 }  // namespace
