@@ -97,7 +97,11 @@ public:
     using TableWatcher = void (*)();
     void watch_table(TableWatcher w);
 
-    // Big-endian access helpers on host memory.
+    // Access helpers on the host memory of a page: every plain load and store of a
+    // page's bytes goes through one of these (and nothing else does), so that what is
+    // shared between processors is one set of names. Words are big-endian.
+    static uint8_t get8(const uint8_t* p) { return *p; }
+    static void put8(uint8_t* p, uint8_t v) { *p = v; }
     static uint16_t be16(const uint8_t* p) { return big_endian::read16(p); }
     static uint32_t be32(const uint8_t* p) { return big_endian::read32(p); }
     static void put16(uint8_t* p, uint16_t v) { big_endian::write16(p, v); }

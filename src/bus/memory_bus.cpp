@@ -174,7 +174,7 @@ BusRoute MEMORY::decode(BusAccess access, int cn, uint32_t addr) {
 // ---- bytes ---------------------------------------------------------------
 
 uint8_t MEMORY::read1(int cn, uint32_t addr) {
-    if (uint8_t* p = page(addr)) return p[addr & 0xFFFF];
+    if (uint8_t* p = page(addr)) return get8(p + (addr & 0xFFFF));
     BusRoute r = decode(BUS_R1, cn, addr);
     switch (r.device) {
     case D::IPL: return ipl.read1(r.arg);
@@ -194,7 +194,7 @@ uint8_t MEMORY::read1(int cn, uint32_t addr) {
 
 void MEMORY::write1(int cn, uint32_t addr, uint8_t data) {
     if (uint8_t* p = page(addr)) {
-        p[addr & 0xFFFF] = data;
+        put8(p + (addr & 0xFFFF), data);
         return;
     }
     BusRoute r = decode(BUS_W1, cn, addr);
@@ -322,7 +322,7 @@ uint16_t MEMORY::read2b(uint32_t addr) {
     for (uint32_t i = 0; i < 2; ++i) {
         uint32_t a = addr + i;
         const uint8_t* p = page(a);
-        v = uint16_t(v << 8 | (p ? p[a & 0xFFFF] : 0xFF));
+        v = uint16_t(v << 8 | (p ? get8(p + (a & 0xFFFF)) : 0xFF));
     }
     return v;
 }
@@ -332,7 +332,7 @@ uint32_t MEMORY::read4b(uint32_t addr) {
     for (uint32_t i = 0; i < 4; ++i) {
         uint32_t a = addr + i;
         const uint8_t* p = page(a);
-        v = v << 8 | (p ? p[a & 0xFFFF] : 0xFFu);
+        v = v << 8 | (p ? get8(p + (a & 0xFFFF)) : 0xFFu);
     }
     return v;
 }
@@ -344,7 +344,7 @@ void MEMORY::write2b(uint32_t addr, uint16_t data) {
         uint32_t a = addr + i;
         uint8_t* p = page(a);
         if (!p) return;
-        p[a & 0xFFFF] = uint8_t(data >> (8 * (1 - i)));
+        put8(p + (a & 0xFFFF), uint8_t(data >> (8 * (1 - i))));
     }
 }
 
@@ -353,6 +353,6 @@ void MEMORY::write4b(uint32_t addr, uint32_t data) {
         uint32_t a = addr + i;
         uint8_t* p = page(a);
         if (!p) return;
-        p[a & 0xFFFF] = uint8_t(data >> (8 * (3 - i)));
+        put8(p + (a & 0xFFFF), uint8_t(data >> (8 * (3 - i))));
     }
 }

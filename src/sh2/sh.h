@@ -176,7 +176,7 @@ public:
     }
     uint8_t rd8(uint32_t a) {
         if (uint8_t* p = mem.page(a)) [[likely]]
-            return p[a & 0xFFFF];
+            return MEMORY::get8(p + (a & 0xFFFF));
         return mem.read1(CN, a);
     }
     uint16_t rd16(uint32_t a) {
@@ -199,7 +199,7 @@ public:
     static bool in_boot_rom(uint32_t a) { return (a & 0xCFF80000u) == 0; }
     void wr8(uint32_t a, uint8_t v) {
         if (uint8_t* p = mem.page(a)) [[likely]] {
-            p[a & 0xFFFF] = v;
+            MEMORY::put8(p + (a & 0xFFFF), v);
             return;
         }
         mem.write1(CN, a, v);
@@ -249,13 +249,13 @@ public:
 private:
     template <size_t W>
     static uint32_t host_read(const uint8_t* p) {
-        if constexpr (W == 1) return *p;
+        if constexpr (W == 1) return MEMORY::get8(p);
         else if constexpr (W == 2) return MEMORY::be16(p);
         else return MEMORY::be32(p);
     }
     template <size_t W>
     static void host_write(uint8_t* p, uint32_t v) {
-        if constexpr (W == 1) *p = uint8_t(v);
+        if constexpr (W == 1) MEMORY::put8(p, uint8_t(v));
         else if constexpr (W == 2) MEMORY::put16(p, uint16_t(v));
         else MEMORY::put32(p, v);
     }

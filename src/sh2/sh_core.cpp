@@ -315,12 +315,14 @@ void SH::reset_from(uint32_t vectors) {
     SR = sh_sr::IMASK;
 }
 
-// Stack frame through the page table alone: saved PC at the new R15, SR above it.
+// Saved PC at the new R15, SR above it; the vector read through the bus as this
+// processor reads it, as TRAPA and the interrupts do: with VBR 0 the table is the boot
+// ROM's, which no page of the table holds.
 void SH::vectored_entry(uint32_t saved_pc, uint32_t offset) {
     R[15] -= 8;
-    mem.write4b(R[15], saved_pc);
-    mem.write4b(R[15] + 4, SR);
-    PC = mem.read4b(VBR + offset);
+    wr32(R[15], saved_pc);
+    wr32(R[15] + 4, SR);
+    PC = rd32(VBR + offset);
 }
 
 void SH::i_gic() { vectored_entry(PC, 0x10); }

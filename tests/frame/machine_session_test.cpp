@@ -7,6 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <fstream>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -102,6 +103,21 @@ protected:
         return wait_for([&] { return con.capture_peek().find(text, from) != std::string::npos; });
     }
 
+    // A long of our boot program's image, as the console reads it.
+    static uint32_t rom_long(uint32_t at) {
+        std::ifstream f(std::string(TORVANE_ROM_DIR) + "/boot.bin", std::ios::binary);
+        unsigned char b[4] = {};
+        f.seekg(at);
+        f.read(reinterpret_cast<char*>(b), 4);
+        return uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | b[3];
+    }
+    // The value after a name in a register dump ("PC  =", "R15 ="); all ones when absent.
+    static uint32_t register_of(const std::string& dump, const std::string& name) {
+        const size_t at = dump.find(name);
+        if (at == std::string::npos) return 0xFFFFFFFFu;
+        return uint32_t(std::stoul(dump.substr(at + name.size(), 8), nullptr, 16));
+    }
+
     support::StdinPipe input_;
     support::MachineDir dir_{"session"};
     HeadlessPort port_;
@@ -193,7 +209,15 @@ TEST_F(MachineSession, CommandsOnRunningProcessorsThenQuit) {
     command("r pc 0");
     command("c1");
     command("i 4");  // the program's handler for it halts the master in a loop
-    command("r");
+    // The vector is the boot ROM's (VBR 0): the master loops in the handler it names,
+    // its stack one frame lower, nowhere near the sweep that an all-ones vector gives.
+    const uint32_t halt = rom_long(0x10);
+    for (int i = 0; i < 5; ++i) {
+        const std::string dump = command("r");
+        EXPECT_EQ(register_of(dump, "PC  ="), halt) << dump;
+        const uint32_t sp = register_of(dump, "R15 =");
+        EXPECT_TRUE(sp >= 0x06000000 && sp <= 0x06100000 - 8) << dump;
+    }
 
     input_.send("q\n");
     ASSERT_TRUE(port_.wait_teardown(std::chrono::seconds(60)));

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "bus/ipl.h"
 #include "sh2_fixture.h"
 
 namespace {
@@ -468,6 +469,34 @@ TEST_F(InstrTest, ExceptionEntriesStackTheirAddresses) {
         EXPECT_EQ(get32(STACK - 4), 0x20u);
         EXPECT_EQ(sh.SR, 0x20u);  // no entry raises the mask
     }
+}
+
+// With VBR 0 the vector table is the boot ROM's, which no page of the table holds: the
+// entries read their vector through the bus, as the processor does, and stack below R15.
+TEST_F(InstrTest, ExceptionEntriesReadTheirVectorFromTheBootRom) {
+    struct Case { const char* name; void (*enter)(SH&); uint32_t offset; int32_t pc_delta; } cases[] = {
+        {"i_gic", [](SH& s) { s.i_gic(); }, 0x10, 0},
+        {"i_sic", [](SH& s) { s.i_sic(); }, 0x18, -2},
+        {"i_cae", [](SH& s) { s.i_cae(); }, 0x24, 2},
+        {"i_dae", [](SH& s) { s.i_dae(); }, 0x28, 2},
+        {"illegal code", [](SH& s) { s.step(); }, 0x10, 0},
+    };
+    std::vector<uint8_t> rom(ipl.mem, ipl.mem + IPL::SIZE);
+    for (const Case& c : cases) {
+        const uint32_t handler = 0x500 + c.offset;
+        for (int i = 0; i < 4; ++i) ipl.mem[c.offset + i] = uint8_t(handler >> (24 - 8 * i));
+        code({0xFFFF});  // no instruction
+        sh.PC = BASE;
+        sh.R[15] = STACK;
+        sh.VBR = 0;
+        sh.SR = 0x20;
+        c.enter(sh);
+        EXPECT_EQ(sh.PC, handler) << c.name;
+        EXPECT_EQ(sh.R[15], STACK - 8) << c.name;
+        EXPECT_EQ(get32(STACK - 8), BASE + uint32_t(c.pc_delta)) << c.name;
+        EXPECT_EQ(get32(STACK - 4), 0x20u) << c.name;
+    }
+    std::copy(rom.begin(), rom.end(), ipl.mem);
 }
 
 }  // namespace
