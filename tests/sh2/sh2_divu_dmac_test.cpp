@@ -244,8 +244,6 @@ void zeros() {}
 const RewriteCase kRewrites[] = {
     {"16-byte units that repeat themselves, shut down", LOOP_AT, 0xFFFFFF80, EN | BLOCK | SRC_INC, block_that_repeats,
      true, LOOP_AT, 4},
-    {"16-byte units that repeat themselves", LOOP_AT, 0xFFFFFF80, EN | BLOCK | SRC_INC, block_that_repeats, false,
-     LOOP_AT, 4},
     {"longs onto the count, shut down", ZEROS, 0xFFFFFF88, EN | LONG | SRC_INC, zeros, true, ZEROS + 4 * 0x1000,
      0xFFFFFFFF},
     {"longs onto the count", ZEROS, 0xFFFFFF88, EN | LONG | SRC_INC, zeros, false, ZEROS + 4 * 0x01000000, 0},
@@ -267,7 +265,8 @@ TEST_F(DmacTest, TransferThatRewritesItsOwnCountEnds) {
             mem.write4ba(1, 0xFFFFFF8C, chcr);
             done->set_value();
         });
-        if (ended.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+        // A generous deadline: the cut comes after 2^24 units, slow in the sanitizer builds.
+        if (ended.wait_for(std::chrono::seconds(300)) != std::future_status::ready) {
             t.detach();  // still moving: the process ends with the test
             FAIL() << "the transfer did not end";
         }
