@@ -108,7 +108,10 @@ public:
     // loop is not running). How the monitor writes a register.
     template <class Work>
     void hand_over(Work&& work) {
-        jobs.run(work, [this] { notify_state(); });
+        jobs.run(work, [this] {
+            knocks.fetch_add(1, std::memory_order_release);  // an LPS loop looks between two words
+            notify_state();
+        });
     }
 
     // Counter of data RAM bank b (0-3).
@@ -125,6 +128,7 @@ private:
     void jmp(uint32_t code, bool trace);
     void btm(bool trace);
     void lps(bool trace);
+    bool lps_goes_on(uint32_t& knocks_seen, uint32_t host_stops_seen);
     void end(bool interrupt_flag, bool trace);
 
     // Data RAM operands: Mn reads the word at the bank's counter, MCn also advances it.
@@ -137,6 +141,13 @@ private:
     void notify_state();
 
     int lps_depth = 0;
+    // A step that runs many words (an LPS loop) looks between two of them at what the
+    // thread looks at between two steps. The host's stops are counted, so that a loop
+    // tells them from the program's own END, which clears the same execute bit; every
+    // host stop and every hand-over also raises knocks, the one word such a loop reads
+    // per repeated word.
+    std::atomic<uint32_t> host_stops{0};
+    std::atomic<uint32_t> knocks{0};
     std::atomic<bool> lps_warned{false};  // the nesting message, once per host start
     std::mutex state_lock;
     std::condition_variable state_cv;

@@ -19,6 +19,8 @@ void SCU_DSP::init() {
     PCP.store(0);
     lps_depth = 0;
     lps_warned.store(false);
+    host_stops.store(0);
+    knocks.store(0);
 }
 
 // Every access is masked into the 4 KB, so the memory repeats across the bus window.
@@ -33,6 +35,10 @@ void SCU_DSP::pcp_write(uint32_t v) {
     if (v & PCP_LOAD_PC) PC.store(uint8_t(v), std::memory_order_relaxed);
     if (v & PCP_EX) lps_warned = false;
     PCP.store(v);
+    if (!(v & PCP_EX)) {  // a host stop: a running LPS loop leaves at its next word
+        host_stops.fetch_add(1, std::memory_order_relaxed);
+        knocks.fetch_add(1, std::memory_order_release);
+    }
     notify_state();
 }
 

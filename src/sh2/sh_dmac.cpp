@@ -1,6 +1,8 @@
 // Direct memory access controller: two channels. A 32-bit write of a channel's
 // control register or of the operation register runs the whole transfer, unit by
 // unit through the bus with this processor's CPU number, before the write returns.
+#include <cinttypes>
+
 #include "host/console.h"
 #include "host/threads.h"
 #include "sh2/sh_onchip_reg.h"
@@ -75,9 +77,18 @@ void SH::dma_run(int ch) {
         default: wr32(to, rd32(from)); break;
         }
     };
-    // A long transfer gives way when the program shuts down.
-    auto shutting_down = [this](uint32_t left) {
-        return (left & 0xFFF) == 0 && (stop_requested(role()) || stop_requested(ROLE_MON));
+    // A unit may write this channel's own registers: a count it puts back, or a source
+    // it sets back, keeps the transfer from ever running down. No start asks for more
+    // than 0x01000000 units, so a transfer ends there, whatever its count then says.
+    // Every 0x1000 units, a long transfer also gives way when the program shuts down.
+    constexpr uint32_t MOST_UNITS = 0x01000000;
+    uint32_t moved = 0;
+    auto cut = [this, ch, &moved] {
+        if ((++moved & 0xFFF) != 0) return false;
+        if (stop_requested(role()) || stop_requested(ROLE_MON)) return true;
+        if (moved < MOST_UNITS) return false;
+        con.print("DMAC%d: transfer cut short after %" PRIu32 " units: its count was rewritten\n", ch, moved);
+        return true;
     };
 
     if (size < 3) {
@@ -92,7 +103,7 @@ void SH::dma_run(int ch) {
             dar += ds;
             sar += ss;
             --tcr;
-            if (shutting_down(tcr)) return;
+            if (tcr != 0 && cut()) return;
         }
         return;
     }
@@ -103,6 +114,6 @@ void SH::dma_run(int ch) {
         dar += ds;
         sar += 16;
         --tcr;
-        if (shutting_down(tcr)) return;
+        if (tcr != 0 && cut()) return;
     }
 }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <future>
 #include <string>
 #include <thread>
 #include <vector>
@@ -315,6 +316,31 @@ TEST_F(RunningTest, DumpOfARunningTracedDspKeepsItsLinesWhole) {
     EXPECT_EQ(first, dumps);
     EXPECT_EQ(second, dumps);
     EXPECT_EQ(joined, 0);
+}
+
+TEST_F(RunningTest, ProgramCounterReachesADspInAnEndlessLoop) {
+    // MVI 5,LOP; LPS; MVI 5,LOP; JMP 02: the repeated words reload LOP, so the loop
+    // never runs down. At 0x40: END; MVI 1,LOP, which end the count.
+    scu_dsp.pcp_write(0x8040u);
+    for (uint32_t w : {0xF0000000u, 0xA8000001u}) scu_dsp.prdp_write(w);
+    scu_dsp.pcp_write(0x8000u);
+    for (uint32_t w : {0xA8000005u, 0xE8000000u, 0xA8000005u, 0xD0000002u}) scu_dsp.prdp_write(w);
+    scu_dsp.VSR = 0;
+    LoopThread loop(ROLE_DSP1, [] { scu_dsp.main_loop(); });
+    scu_dsp.pcp_write(SCU_DSP::PCP_EX);
+    run("c4");
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    auto r = std::async(std::launch::async, [] { return run("r pc 40"); });
+    if (r.wait_for(std::chrono::seconds(2)) != std::future_status::ready) {
+        loop.stop();  // the stop request ends the loop, and the write with it
+        FAIL() << "r pc 40 did not return";
+    }
+    EXPECT_EQ(r.get(), "");
+    ASSERT_TRUE(until([] { return read_on_thread(scu_dsp, [] { return scu_dsp.PC.load(); }) == 0x42; }));
+    EXPECT_EQ(run("r"),
+              "AC=00000000:00000000 RX=00000000 RY=00000000 CT=00:00:00:00 TOP=000 TSZCVI-X\n"
+              "P =00000000:00000000 RA=00000000 WA=00000000 TN=00   PC=042 LOP=000 00000000\n");
+    loop.stop();
 }
 
 }  // namespace

@@ -1,6 +1,12 @@
 // Small DSP programs loaded through the host port and run to their end on the DSP thread.
+#include <algorithm>
 #include <chrono>
+#include <functional>
+#include <future>
+#include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "scu_fixture.h"
 
@@ -124,5 +130,120 @@ TEST_F(DspThreadTest, RunIsTheSynchronousLoop) {
     EXPECT_EQ(scu_dsp.PCP.load(), 0u);
     EXPECT_EQ(scu_dsp.run(1000), 0u);
 }
+
+// LPS loops on the DSP thread. The endless ones repeat a word that reloads LOP, so
+// their count never runs down; the thread must still take handed-over work and the
+// host's stop between two repeated words, as it does between two steps.
+//   flat:   MVI 5,LOP; LPS; MVI 5,LOP; JMP 02            (repeats words 2 and 3)
+//   nested: MVI 5,LOP; LPS; LPS; MVI 5,LOP; JMP 03       (the inner LPS repeats 3 and 4)
+constexpr uint32_t LOP5 = 0xA8000005, LOP1 = 0xA8000001, LPS = 0xE8000000;
+constexpr uint32_t MC0(uint32_t v) { return 0x80000000u | v; }
+
+enum class Then {
+    NOTHING,         // the program runs to its end alone
+    PC_HANDED_OVER,  // PC = 0x40 through hand_over: END; MVI 1,LOP; MVI 1,LOP there
+    HOST_STOP,       // the host writes the control port with the execute bit clear
+};
+
+struct Where {
+    uint8_t pc;
+    uint16_t lop;
+    bool operator==(const Where&) const = default;
+};
+
+struct LpsCase {
+    const char* name;
+    std::vector<uint32_t> program;  // from word 0
+    Then then;
+    std::vector<Where> ends;  // where the DSP may stand at the end
+    uint8_t ct0 = 0;
+};
+
+// A host stop lands between two repeated words: after the MVI (LOP lowered from 5 to
+// 4) or after the JMP (3).
+const LpsCase LPS_CASES[] = {
+    {"EndInsideLpsStillRunsTheCount", {0xA8000003, LPS, END, MC0(7), MC0(8), MC0(9)}, Then::NOTHING, {{5, 0}}, 2},
+    // The END at 0x40 leaves LOP at 2 or 3, the MVI ends the count after the next word;
+    // nested, the outer loop goes on at 0xFFFF and the second MVI ends it.
+    {"FlatEndlessTakesAHandedOverPc", {LOP5, LPS, LOP5, 0xD0000002}, Then::PC_HANDED_OVER, {{0x42, 0}}},
+    {"NestedEndlessTakesAHandedOverPc", {LOP5, LPS, LPS, LOP5, 0xD0000003}, Then::PC_HANDED_OVER, {{0x43, 0}}},
+    {"FlatEndlessStopsAtTheHostsStop", {LOP5, LPS, LOP5, 0xD0000002}, Then::HOST_STOP, {{3, 4}, {2, 3}}},
+    {"NestedEndlessStopsAtTheHostsStop", {LOP5, LPS, LPS, LOP5, 0xD0000003}, Then::HOST_STOP, {{4, 4}, {3, 3}}},
+};
+
+void PrintTo(const LpsCase& c, std::ostream* os) { *os << c.name; }
+
+struct Snapshot {
+    uint8_t pc = 0;
+    uint16_t lop = 0;
+    uint8_t ct0 = 0;
+};
+
+class DspLpsTest : public DspThreadTest, public ::testing::WithParamInterface<LpsCase> {
+protected:
+    void TearDown() override {
+        stop_thread();  // ends a hand-over still waiting: the loop takes it as it ends
+        for (auto& t : helpers) t.join();
+        DspThreadTest::TearDown();
+    }
+    // Hands work to the DSP thread from a thread of its own; true when it has run
+    // within 2 s.
+    bool handed_over(std::function<void()> work) {
+        auto done = std::make_shared<std::promise<void>>();
+        std::future<void> f = done->get_future();
+        helpers.emplace_back([work = std::move(work), done] {
+            scu_dsp.hand_over(work);
+            done->set_value();
+        });
+        return f.wait_for(std::chrono::seconds(2)) == std::future_status::ready;
+    }
+    // The registers read on the DSP thread, between two words; false after 2 s.
+    bool snapshot(Snapshot& s) {
+        auto got = std::make_shared<Snapshot>();
+        if (!handed_over([got] { *got = {scu_dsp.PC.load(), scu_dsp.LOP, scu_dsp.CT0}; })) return false;
+        s = *got;
+        return true;
+    }
+    std::vector<std::thread> helpers;
+};
+
+TEST_P(DspLpsTest, LoopTakesWorkAndStops) {
+    const LpsCase& c = GetParam();
+    load(0x40, {END, LOP1, LOP1});
+    host_write(0x80, 0x8000);
+    for (uint32_t w : c.program) host_write(0x84, w);
+    start();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // deep in the loop by now
+    Snapshot s;
+    switch (c.then) {
+    case Then::NOTHING: break;
+    case Then::PC_HANDED_OVER:
+        ASSERT_TRUE(handed_over([] { scu_dsp.PC.store(0x40); })) << "PC write not taken";
+        break;
+    case Then::HOST_STOP:
+        host_write(0x80, 0);
+        // Stopped: the thread waits, takes work at once, and runs no further word.
+        ASSERT_TRUE(snapshot(s)) << "thread did not stop";
+        scu_dsp.VSR = 0x20;
+        con.capture_begin();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_EQ(con.capture_end(), "") << "words ran after the host's stop";
+        break;
+    }
+    ASSERT_TRUE(scu_dsp.wait_stopped(2000));
+    // After an END, the words the count still runs.
+    auto ended = [&] { return std::find(c.ends.begin(), c.ends.end(), Where{s.pc, s.lop}) != c.ends.end(); };
+    for (int i = 0; i < 200; ++i) {
+        ASSERT_TRUE(snapshot(s));
+        if (ended()) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(ended()) << "PC " << unsigned(s.pc) << " LOP " << s.lop;
+    EXPECT_EQ(s.ct0, c.ct0);
+    EXPECT_EQ(host_read(0x80) & SCU_DSP::PCP_EX, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lps, DspLpsTest, ::testing::ValuesIn(LPS_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,6 +1,10 @@
 // The division unit and the DMA controller, driven through their registers.
 #include "sh2_fixture.h"
 
+#include <functional>
+#include <future>
+#include <memory>
+
 namespace {
 
 using DivuTest = Sh2Fixture;
@@ -211,6 +215,74 @@ TEST_F(DmacTest, InterruptFromTheEndOfATransferIsAccepted) {
     EXPECT_EQ(sh.PC, 0x06020000u);
     EXPECT_EQ(get32(STACK - 8), BASE + 0x24);
     EXPECT_EQ((sh.SR >> 4) & 15, 8u);
+}
+
+// Transfers that rewrite their own count never run down by it. Each case starts one,
+// from a thread of its own so that the test ends even if the transfer does not.
+struct RewriteCase {
+    const char* name;
+    uint32_t sar, dar, chcr;
+    void (*memory)();   // what the source holds
+    bool stop;          // the program shuts down meanwhile
+    uint32_t sar_out;   // 0: not looked at
+    uint32_t tcr_out;   // 0: not looked at
+};
+
+// 16-byte units onto SAR0, DAR0, TCR0 and CHCR0: every unit puts back the source, the
+// destination and a count of 5, which it then lowers to 4.
+constexpr uint32_t LOOP_AT = 0x06020100, ZEROS = 0x06030000;
+void block_that_repeats() {
+    mem.write4ba(1, LOOP_AT, LOOP_AT - 16);  // SAR0 (then raised by 16)
+    mem.write4ba(1, LOOP_AT + 4 - 16, 0xFFFFFF80);
+    mem.write4ba(1, LOOP_AT + 8 - 16, 5);
+    mem.write4ba(1, LOOP_AT + 12 - 16, EN | 2 | BLOCK | SRC_INC);  // the end flag as the transfer set it
+}
+// Longs onto TCR0 from rising addresses, from ZEROS on: no word there ends the count
+// (a 0 is lowered to 0xFFFFFFFF).
+void zeros() {}
+
+const RewriteCase kRewrites[] = {
+    {"16-byte units that repeat themselves, shut down", LOOP_AT, 0xFFFFFF80, EN | BLOCK | SRC_INC, block_that_repeats,
+     true, LOOP_AT, 4},
+    {"longs onto the count, shut down", ZEROS, 0xFFFFFF88, EN | LONG | SRC_INC, zeros, true, ZEROS + 4 * 0x1000,
+     0xFFFFFFFF},
+    {"longs onto the count", ZEROS, 0xFFFFFF88, EN | LONG | SRC_INC, zeros, false, ZEROS + 4 * 0x01000000, 0},
+};
+
+TEST_F(DmacTest, TransferThatRewritesItsOwnCountEnds) {
+    for (const RewriteCase& c : kRewrites) {
+        SCOPED_TRACE(c.name);
+        fresh_machine();
+        sh.VSR.store(0);  // no trace line per unit
+        c.memory();
+        mem.write4ba(1, 0xFFFFFFB0, 1);
+        channel(0, c.sar, c.dar, 2, 0);
+        if (c.stop) thread_request_stop(ROLE_SH2A);
+        con.capture_begin();
+        auto done = std::make_shared<std::promise<void>>();
+        std::future<void> ended = done->get_future();
+        std::thread t([done, chcr = c.chcr] {
+            mem.write4ba(1, 0xFFFFFF8C, chcr);
+            done->set_value();
+        });
+        // A generous deadline: the cut comes after 2^24 units, slow in the sanitizer builds.
+        if (ended.wait_for(std::chrono::seconds(300)) != std::future_status::ready) {
+            t.detach();  // still moving: the process ends with the test
+            FAIL() << "the transfer did not end";
+        }
+        t.join();
+        const std::string out = con.capture_end();
+        thread_reset_stops();
+        EXPECT_EQ(out, c.stop ? "" : "DMAC0: transfer cut short after 16777216 units: its count was rewritten\n");
+        if (c.sar_out) {
+            EXPECT_EQ(sh.DMAC_SAR0, c.sar_out);
+        }
+        if (c.tcr_out) {
+            EXPECT_EQ(sh.DMAC_TCR0, c.tcr_out);
+        }
+        EXPECT_NE(sh.DMAC_CHCR0 & 2, 0u);
+        EXPECT_EQ(sh.DMAC_DMAOR, 0u);
+    }
 }
 
 }  // namespace
