@@ -2,6 +2,7 @@
 // on the writer's thread, through the bus with CPU number 0.
 #include "bus/memory.h"
 #include "host/console.h"
+#include "host/threads.h"
 #include "scu/scu.h"
 
 void SCU::exec_dma(uint8_t channel) {
@@ -17,12 +18,17 @@ void SCU::exec_dma(uint8_t channel) {
     con.print("(%08X -%08X,%08X-> %08X\n", src, count, mode, dst);
 
     // Whole words in ascending order; a count that is not a multiple of 4 moves its
-    // last bytes one at a time, so every transfer ends exactly at its count.
+    // last bytes one at a time, so every transfer ends exactly at its count. A count
+    // of up to 4 GB can take minutes: every 4096 words it gives way when the machine
+    // goes down, so that quitting never waits for it.
+    const int role = thread_current_role();
     while (count >= 4) {
         mem.write4ba(0, dst, mem.read4ba(0, src));
         src += 4;
         dst += 4;
         count -= 4;
+        if ((count & 0x3FFC) == 0 && thread_stopping(role)) [[unlikely]]
+            count = 0;  // and no bytes after it
     }
     while (count > 0) {
         mem.write1(0, dst, mem.read1(0, src));

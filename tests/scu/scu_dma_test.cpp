@@ -132,4 +132,22 @@ TEST_F(ScuDmaTest, UndecodedAddressesAreLoggedByTheBusAndTheTransferEnds) {
     EXPECT_EQ(scu.DMAC_0RAR, 0x40000000u);
 }
 
+// A count of nearly 4 GB runs through the whole address space for minutes; once the
+// machine goes down it ends within 4096 words instead of holding up the teardown.
+TEST_F(ScuDmaTest, LongTransferGivesWayWhenTheMachineGoesDown) {
+    host_write(0x00, SRC);
+    host_write(0x04, DST);
+    host_write(0x08, 0xFFFFFFFC);
+    host_write(0x14, 0x8087);
+    thread_request_shutdown();
+    con.capture_begin();
+    host_write(0x10, 0x101);
+    const std::string out = con.capture_end();
+    thread_reset_stops();
+    EXPECT_EQ(out, "<SCU DMA> direct mode (06000000 -FFFFFFFC,00008087-> 06010000\n");
+    EXPECT_GT(scu.DMAC_0RAR - SRC, 0u);
+    EXPECT_LE(scu.DMAC_0RAR - SRC, 0x4000u);  // at most 4096 words moved, then no more
+    EXPECT_EQ(moved_bytes(), 0x1100u);
+}
+
 }  // namespace
