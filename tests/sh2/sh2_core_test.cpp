@@ -79,15 +79,14 @@ TEST_F(LoopThreadTest, RunsWhileActiveAndResumesWhereItStopped) {
     EXPECT_EQ(uint64_t(sh.cycle_time_count.load()), 2ull * sh.R[1] - (sh.PC == BASE ? 0 : 1));
 }
 
-// Accepted races (tests/tsan.supp): the monitor's register dump reads the registers of a
-// processor while it runs, and the two processors share work RAM without a lock. Both
-// work as a user expects.
+// An accepted race (tests/tsan.supp): the two processors share work RAM without a lock,
+// as a user expects.
 
 TEST_F(LoopThreadTest, RegisterDumpOfARunningProcessorComesOutWhole) {
     code({0x7101, 0xAFFD, 0x0009});  // ADD #1,R1; BRA back; NOP
     EXPECT_TRUE(run_on_thread(sh2a, a));
     con.capture_begin();
-    sh.stat();  // what r prints while the processor runs
+    sh.hand_over([&] { sh.stat(); });  // what r prints while the processor runs
     const std::string dump = con.capture_end();
     EXPECT_EQ(std::count(dump.begin(), dump.end(), '\n'), 6) << dump;
     EXPECT_EQ(dump.rfind("R0  =", 0), 0u) << dump;
