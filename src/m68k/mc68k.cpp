@@ -80,8 +80,8 @@ void MC68K::init() {
 void MC68K::i_rst() {
     // While the loop lives, the reset is handed to the 68000's own thread, which takes
     // it before its next instruction (a waiting loop at once); registers are never
-    // changed under its feet. Taking it leaves the run switch alone: the switch is
-    // whoever's that gave the command. Sound on sets it after this call, and a sound off
+    // changed under its feet. Taking it leaves the run switch alone: the switch belongs
+    // to whoever gave the command. Sound on sets it after this call, and a sound off
     // that follows at once clears it for good, whenever the loop gets to the reset.
     if (loop_alive.load()) {
         if (std::this_thread::get_id() == loop_thread.load()) {
