@@ -48,6 +48,15 @@ struct SCU_DSP_REGISTERS {
     uint32_t DRAP = 0;
 };
 
+// What the monitor's register dump shows: the plain registers and the words other
+// threads change, copied together between two program words.
+struct SCU_DSP_SNAPSHOT : SCU_DSP_REGISTERS {
+    uint8_t PC = 0;
+    uint32_t PCP = 0;
+
+    void stat() const;  // the two lines of the register dump
+};
+
 class SCU_DSP : public SCU_DSP_REGISTERS {
 public:
     static constexpr uint32_t RAM_SIZE = 0x1000;
@@ -100,8 +109,10 @@ public:
     void prdp_write(uint32_t v);   // program RAM data port
     void drap_write(uint32_t v);   // data RAM address port
 
-    // Monitor: register dump and listing line.
-    void stat();
+    // Monitor: register dump and listing line. snapshot() is read on the thread that
+    // runs the DSP (through hand_over while the loop lives); stat() prints one made here.
+    SCU_DSP_SNAPSHOT snapshot() const;
+    void stat() { snapshot().stat(); }
     void disasm(uint32_t code);
     // Runs work on the DSP's own thread, between two program words or at once while
     // it waits, and returns once it has run (on the calling thread when the thread's
