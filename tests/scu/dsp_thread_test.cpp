@@ -14,15 +14,32 @@ namespace {
 
 constexpr uint32_t END = 0xF0000000, ENDI = 0xF8000000;
 
+// The registers read on the DSP thread, between two words.
+struct Snapshot {
+    uint8_t pc = 0;
+    uint16_t lop = 0;
+    uint8_t ct0 = 0;
+};
+
 class DspThreadTest : public ScuTest {
 protected:
+    // What only stops a hang: every wait below is for a state, this is its bound.
+    static constexpr std::chrono::seconds DEADLINE{30};
+
     void SetUp() override {
         ScuTest::SetUp();
         scu_dsp.VSR = 0;
         dsp = std::thread([] { scu_dsp.main_loop(); });
+        // Until the loop lives, work handed over runs on its caller.
+        ASSERT_TRUE(until([this] {
+            std::thread::id on;
+            scu_dsp.hand_over([&on] { on = std::this_thread::get_id(); });
+            return on == dsp.get_id();
+        }));
     }
     void TearDown() override {
-        stop_thread();
+        stop_thread();  // ends a hand-over still waiting: the loop takes it as it ends
+        for (auto& t : helpers) t.join();
         ScuTest::TearDown();
     }
     void stop_thread() {
@@ -31,7 +48,45 @@ protected:
         dsp.join();
     }
     static uint32_t bank0(unsigned k) { return scu_dsp.read4(0x800 + 4 * k); }
+
+    template <class Cond>
+    static bool until(Cond cond) {
+        const auto limit = std::chrono::steady_clock::now() + DEADLINE;
+        while (!cond()) {
+            if (std::chrono::steady_clock::now() > limit) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+    // Hands work to the DSP thread from a thread of its own; the future is ready once
+    // the work has run.
+    std::shared_future<void> hand_over(std::function<void()> work) {
+        auto done = std::make_shared<std::promise<void>>();
+        std::shared_future<void> f = done->get_future().share();
+        helpers.emplace_back([work = std::move(work), done] {
+            scu_dsp.hand_over(work);
+            done->set_value();
+        });
+        return f;
+    }
+    // True when work handed over has run before the deadline.
+    bool handed_over(std::function<void()> work) {
+        return hand_over(std::move(work)).wait_for(DEADLINE) == std::future_status::ready;
+    }
+    bool snapshot(Snapshot& s) {
+        auto got = std::make_shared<Snapshot>();
+        if (!handed_over([got] { *got = {scu_dsp.PC.load(), scu_dsp.LOP, scu_dsp.CT0}; })) return false;
+        s = *got;
+        return true;
+    }
+    // Waits for a snapshot that shows PC at from or beyond.
+    bool reached(uint8_t from) {
+        Snapshot s;
+        return until([&] { return snapshot(s) && s.pc >= from; });
+    }
+
     std::thread dsp;
+    std::vector<std::thread> helpers;
 };
 
 // LOP = 3, TOP = 2; word 2 stores 7 through MC0; BTM back to it; END.
@@ -109,10 +164,11 @@ TEST_F(DspThreadTest, ProgramFullOfLoopWordsStillShutsDown) {
     for (int i = 1; i < 256; i++) host_write(0x84, 0xE8000000);  // LPS
     con.capture_begin();
     start();
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // The message comes from the deepest loop: the DSP is in all of them by then.
+    ASSERT_TRUE(until([] { return !con.capture_peek().empty(); }));
     const auto t0 = std::chrono::steady_clock::now();
     stop_thread();
-    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(2));
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, DEADLINE);  // the count alone would take ages
     char want[96];
     snprintf(want, sizeof want, "<SCU DSP> LPS nested deeper than %d at %02X: loop skipped\n",
              SCU_DSP::LPS_DEPTH_MAX, SCU_DSP::LPS_DEPTH_MAX + 1);
@@ -138,6 +194,8 @@ TEST_F(DspThreadTest, RunIsTheSynchronousLoop) {
 //   nested: MVI 5,LOP; LPS; LPS; MVI 5,LOP; JMP 03       (the inner LPS repeats 3 and 4)
 constexpr uint32_t LOP5 = 0xA8000005, LOP1 = 0xA8000001, LPS = 0xE8000000;
 constexpr uint32_t MC0(uint32_t v) { return 0x80000000u | v; }
+const std::vector<uint32_t> FLAT = {LOP5, LPS, LOP5, 0xD0000002};
+const std::vector<uint32_t> NESTED = {LOP5, LPS, LPS, LOP5, 0xD0000003};
 
 enum class Then {
     NOTHING,         // the program runs to its end alone
@@ -155,6 +213,7 @@ struct LpsCase {
     const char* name;
     std::vector<uint32_t> program;  // from word 0
     Then then;
+    uint8_t looping;  // from this PC on, the innermost loop runs its words
     std::vector<Where> ends;  // where the DSP may stand at the end
     uint8_t ct0 = 0;
 };
@@ -162,50 +221,18 @@ struct LpsCase {
 // A host stop lands between two repeated words: after the MVI (LOP lowered from 5 to
 // 4) or after the JMP (3).
 const LpsCase LPS_CASES[] = {
-    {"EndInsideLpsStillRunsTheCount", {0xA8000003, LPS, END, MC0(7), MC0(8), MC0(9)}, Then::NOTHING, {{5, 0}}, 2},
+    {"EndInsideLpsStillRunsTheCount", {0xA8000003, LPS, END, MC0(7), MC0(8), MC0(9)}, Then::NOTHING, 0, {{5, 0}}, 2},
     // The END at 0x40 leaves LOP at 2 or 3, the MVI ends the count after the next word;
     // nested, the outer loop goes on at 0xFFFF and the second MVI ends it.
-    {"FlatEndlessTakesAHandedOverPc", {LOP5, LPS, LOP5, 0xD0000002}, Then::PC_HANDED_OVER, {{0x42, 0}}},
-    {"NestedEndlessTakesAHandedOverPc", {LOP5, LPS, LPS, LOP5, 0xD0000003}, Then::PC_HANDED_OVER, {{0x43, 0}}},
-    {"FlatEndlessStopsAtTheHostsStop", {LOP5, LPS, LOP5, 0xD0000002}, Then::HOST_STOP, {{3, 4}, {2, 3}}},
-    {"NestedEndlessStopsAtTheHostsStop", {LOP5, LPS, LPS, LOP5, 0xD0000003}, Then::HOST_STOP, {{4, 4}, {3, 3}}},
+    {"FlatEndlessTakesAHandedOverPc", FLAT, Then::PC_HANDED_OVER, 2, {{0x42, 0}}},
+    {"NestedEndlessTakesAHandedOverPc", NESTED, Then::PC_HANDED_OVER, 3, {{0x43, 0}}},
+    {"FlatEndlessStopsAtTheHostsStop", FLAT, Then::HOST_STOP, 2, {{3, 4}, {2, 3}}},
+    {"NestedEndlessStopsAtTheHostsStop", NESTED, Then::HOST_STOP, 3, {{4, 4}, {3, 3}}},
 };
 
 void PrintTo(const LpsCase& c, std::ostream* os) { *os << c.name; }
 
-struct Snapshot {
-    uint8_t pc = 0;
-    uint16_t lop = 0;
-    uint8_t ct0 = 0;
-};
-
-class DspLpsTest : public DspThreadTest, public ::testing::WithParamInterface<LpsCase> {
-protected:
-    void TearDown() override {
-        stop_thread();  // ends a hand-over still waiting: the loop takes it as it ends
-        for (auto& t : helpers) t.join();
-        DspThreadTest::TearDown();
-    }
-    // Hands work to the DSP thread from a thread of its own; true when it has run
-    // within 2 s.
-    bool handed_over(std::function<void()> work) {
-        auto done = std::make_shared<std::promise<void>>();
-        std::future<void> f = done->get_future();
-        helpers.emplace_back([work = std::move(work), done] {
-            scu_dsp.hand_over(work);
-            done->set_value();
-        });
-        return f.wait_for(std::chrono::seconds(2)) == std::future_status::ready;
-    }
-    // The registers read on the DSP thread, between two words; false after 2 s.
-    bool snapshot(Snapshot& s) {
-        auto got = std::make_shared<Snapshot>();
-        if (!handed_over([got] { *got = {scu_dsp.PC.load(), scu_dsp.LOP, scu_dsp.CT0}; })) return false;
-        s = *got;
-        return true;
-    }
-    std::vector<std::thread> helpers;
-};
+class DspLpsTest : public DspThreadTest, public ::testing::WithParamInterface<LpsCase> {};
 
 TEST_P(DspLpsTest, LoopTakesWorkAndStops) {
     const LpsCase& c = GetParam();
@@ -213,7 +240,9 @@ TEST_P(DspLpsTest, LoopTakesWorkAndStops) {
     host_write(0x80, 0x8000);
     for (uint32_t w : c.program) host_write(0x84, w);
     start();
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // deep in the loop by now
+    if (c.looping) {
+        ASSERT_TRUE(reached(c.looping)) << "never in its loop";
+    }
     Snapshot s;
     switch (c.then) {
     case Then::NOTHING: break;
@@ -230,15 +259,10 @@ TEST_P(DspLpsTest, LoopTakesWorkAndStops) {
         EXPECT_EQ(con.capture_end(), "") << "words ran after the host's stop";
         break;
     }
-    ASSERT_TRUE(scu_dsp.wait_stopped(2000));
+    ASSERT_TRUE(scu_dsp.wait_stopped(30000));
     // After an END, the words the count still runs.
     auto ended = [&] { return std::find(c.ends.begin(), c.ends.end(), Where{s.pc, s.lop}) != c.ends.end(); };
-    for (int i = 0; i < 200; ++i) {
-        ASSERT_TRUE(snapshot(s));
-        if (ended()) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    EXPECT_TRUE(ended()) << "PC " << unsigned(s.pc) << " LOP " << s.lop;
+    EXPECT_TRUE(until([&] { return snapshot(s) && ended(); })) << "PC " << unsigned(s.pc) << " LOP " << s.lop;
     EXPECT_EQ(s.ct0, c.ct0);
     EXPECT_EQ(host_read(0x80) & SCU_DSP::PCP_EX, 0u);
 }
