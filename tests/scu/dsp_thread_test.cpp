@@ -1,4 +1,7 @@
 // Small DSP programs loaded through the host port and run to their end on the DSP thread.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <functional>
@@ -268,6 +271,146 @@ TEST_P(DspLpsTest, LoopTakesWorkAndStops) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lps, DspLpsTest, ::testing::ValuesIn(LPS_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// What lands after the look that comes before an LPS word, and before the loop's first
+// repeated word, is seen by the loop: it measures from the look, not from counts it
+// reads once it has begun.
+
+// The look, a host write of the control port, then the LPS word, all on one thread.
+// The loop returns before its first repeated word, with LOP as the MVI left it.
+struct LookCase {
+    const char* name;
+    std::vector<uint32_t> pcp_writes;  // by the host, between the look and the word
+};
+
+const LookCase LOOK_CASES[] = {
+    {"HostStop", {0}},
+    {"HostStopAndStartAgain", {0, SCU_DSP::PCP_EX}},  // the loop ends; the next look runs on
+};
+
+void PrintTo(const LookCase& c, std::ostream* os) { *os << c.name; }
+
+class DspLookTest : public ScuTest, public ::testing::WithParamInterface<LookCase> {};
+
+TEST_P(DspLookTest, LpsEndsAtAStopMadeSinceTheLook) {
+    const LookCase& c = GetParam();
+    load(0, {LOP5, LPS, LOP5, 0xD0000002});
+    start();
+    scu_dsp.step();  // MVI 5,LOP
+    auto word = std::async(std::launch::async, [&c] {
+        scu_dsp.look();
+        for (uint32_t v : c.pcp_writes) scu_dsp.pcp_write(v);
+        scu_dsp.word();  // the LPS
+    });
+    if (word.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        thread_request_stop(ROLE_DSP1);  // ends the loop, so the test can end
+        word.get();
+        FAIL() << "the LPS ran on after the host's stop";
+    }
+    EXPECT_EQ(scu_dsp.PC.load(), 2);
+    EXPECT_EQ(scu_dsp.LOP, 5);
+    EXPECT_EQ(scu_dsp.PCP.load() & SCU_DSP::PCP_EX, c.pcp_writes.back());
+}
+
+INSTANTIATE_TEST_SUITE_P(Lps, DspLookTest, ::testing::ValuesIn(LOOK_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The console's output: a pipe filled to the brim, so that the next line written waits
+// in the write until the pipe is drained. Gives the console back as it ends.
+class FullPipe {
+public:
+    FullPipe() {
+        if (::pipe(fd_) != 0) return;
+        ::fcntl(fd_[1], F_SETFL, O_NONBLOCK);
+        const std::string block(4096, '.');
+        for (size_t size : {block.size(), size_t(1)})
+            for (ssize_t n; (n = ::write(fd_[1], block.data(), size)) > 0;) filled_ += size_t(n);
+        ::fcntl(fd_[1], F_SETFL, 0);
+        previous_ = con.set_output(fd_[1]);
+        ok_ = true;
+    }
+    ~FullPipe() { text(); }
+    bool ok() const { return ok_; }
+    // From here on a thread of its own drains the pipe, keeping the first lines that
+    // follow the filling.
+    void drain() {
+        if (!ok_ || reader_.joinable()) return;
+        reader_ = std::thread([this] {
+            char b[4096];
+            for (ssize_t n; (n = ::read(fd_[0], b, sizeof b)) > 0;)
+                if (kept_.size() < filled_ + KEPT) kept_.append(b, size_t(n));
+        });
+    }
+    // Gives the console back; what was written into the pipe after the filling.
+    std::string text() {
+        if (!ok_) return "";
+        drain();
+        con.set_output(previous_);
+        ::close(fd_[1]);
+        reader_.join();
+        ::close(fd_[0]);
+        ok_ = false;
+        return kept_.size() > filled_ ? kept_.substr(filled_) : "";
+    }
+
+private:
+    static constexpr size_t KEPT = 256;
+    int fd_[2] = {-1, -1};
+    int previous_ = -1;
+    bool ok_ = false;
+    size_t filled_ = 0;
+    std::string kept_;
+    std::thread reader_;
+};
+
+// The same on the DSP thread, which makes its own look: a start handed over to it is
+// made inside that look, after the counts are noted; its next word is the LPS, which
+// traces into the full pipe and waits there until what the case makes has landed.
+//   1: LPS; MVI 5,LOP; JMP 02 with LOP = 5, and at 0x40: END; MVI 1,LOP
+struct WindowCase {
+    const char* name;
+    Then then;
+    Where end;
+    const char* trace;  // the thread's lines from the LPS word on
+};
+
+const WindowCase WINDOW_CASES[] = {
+    {"HostStop", Then::HOST_STOP, {2, 5}, "00000001 E8000000 LPS\n"},
+    {"HandedOverPc", Then::PC_HANDED_OVER, {0x42, 0},
+     "00000001 E8000000 LPS\n00000040 F0000000 END\n00000041 A8000001 MVI 00001,[LOP]\n"},
+};
+
+void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.name; }
+
+class DspWindowTest : public DspThreadTest, public ::testing::WithParamInterface<WindowCase> {};
+
+TEST_P(DspWindowTest, LpsHeldAfterTheThreadsLookSeesWhatLandedMeanwhile) {
+    const WindowCase& c = GetParam();
+    load(0x40, {END, LOP1});
+    load(1, {LPS, LOP5, 0xD0000002});
+    scu_dsp.hand_over([] { scu_dsp.LOP = 5; });
+    scu_dsp.VSR = vsr::DISP_CODE;
+    FullPipe pipe;
+    ASSERT_TRUE(pipe.ok());
+    scu_dsp.hand_over([] { scu_dsp.pcp_write(SCU_DSP::PCP_EX); });
+    if (c.then == Then::HOST_STOP) {
+        scu_dsp.pcp_write(0);
+    } else {
+        const uint32_t knocks = scu_dsp.knocks.load();
+        hand_over([] { scu_dsp.PC.store(0x40); });
+        EXPECT_TRUE(until([&] { return scu_dsp.knocks.load() != knocks; })) << "the hand-over never knocked";
+    }
+    pipe.drain();
+    Snapshot s;
+    EXPECT_TRUE(until([&] { return snapshot(s) && Where{s.pc, s.lop} == c.end; }))
+        << "PC " << unsigned(s.pc) << " LOP " << s.lop;
+    EXPECT_EQ(host_read(0x80) & SCU_DSP::PCP_EX, 0u);
+    stop_thread();  // before the console is given back: a loop that ran on ends here
+    EXPECT_EQ(pipe.text(), c.trace);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lps, DspWindowTest, ::testing::ValuesIn(WINDOW_CASES),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
