@@ -343,14 +343,8 @@ void MONITOR::r_dsp() {
     // while it waits) and the dump is printed from the copy here: a traced NOP or DMA
     // word leaves its line open on that thread for the next word's trace, and a dump
     // printed there would join it.
-    SCU_DSP copy;
-    scu_dsp.hand_over([&copy] {
-        static_cast<SCU_DSP_REGISTERS&>(copy) = scu_dsp;
-        copy.PC.store(scu_dsp.PC.load(std::memory_order_relaxed));
-        copy.VSR.store(scu_dsp.VSR.load());
-        copy.TTC.store(scu_dsp.TTC.load());
-        copy.PCP.store(scu_dsp.PCP.load());
-    });
+    SCU_DSP_SNAPSHOT copy;
+    scu_dsp.hand_over([&copy] { copy = scu_dsp.snapshot(); });
     copy.stat();
 }
 

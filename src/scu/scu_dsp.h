@@ -48,6 +48,15 @@ struct SCU_DSP_REGISTERS {
     uint32_t DRAP = 0;
 };
 
+// What the monitor's register dump shows: the plain registers and the words other
+// threads change, copied together between two program words.
+struct SCU_DSP_SNAPSHOT : SCU_DSP_REGISTERS {
+    uint8_t PC = 0;
+    uint32_t PCP = 0;
+
+    void stat() const;  // the two lines of the register dump
+};
+
 class SCU_DSP : public SCU_DSP_REGISTERS {
 public:
     static constexpr uint32_t RAM_SIZE = 0x1000;
@@ -72,6 +81,10 @@ public:
     std::atomic<uint16_t> VSR{0};  // vsr::DISP_CODE traces every program word
     std::atomic<uint32_t> TTC{0};
     std::atomic<uint32_t> PCP{0};  // shared with the host: changed only atomically
+    // The thread's attention word: raised by every hand-over (once its work is
+    // waiting) and every host stop (once PCP holds it). A running LPS loop reads it
+    // between two repeated words, and looks further only when it has moved.
+    std::atomic<uint32_t> knocks{0};
 
     void init();
 
@@ -82,8 +95,18 @@ public:
     // is clear; returns when the DSP role is told to stop.
     void main_loop();
 
-    // Synchronous running, for tests and tools: one word at PC, or words while the
-    // execute bit is set (at most max_words; returns how many ran).
+    // What the thread does between two program words, in two parts. look() notes the
+    // knocks and the host's stops so far, takes the work handed over, and tells
+    // whether the execute bit is set; word() runs the word at PC. An LPS loop inside
+    // that word runs against the last look: it takes work handed over after it, and
+    // ends at a host stop made after it, whenever either lands. Called on the thread
+    // that runs the DSP (its loop, or a tool driving it while the loop is not running).
+    bool look();
+    void word();
+
+    // Synchronous running, for tests and tools: one word at PC (a look, then the word,
+    // whatever the execute bit), or words while the execute bit is set (at most
+    // max_words, each after a look; returns how many ran).
     void step();
     uint32_t run(uint32_t max_words);
     // Waits up to ms milliseconds for the execute bit to clear; true when it is clear.
@@ -100,8 +123,10 @@ public:
     void prdp_write(uint32_t v);   // program RAM data port
     void drap_write(uint32_t v);   // data RAM address port
 
-    // Monitor: register dump and listing line.
-    void stat();
+    // Monitor: register dump and listing line. snapshot() is read on the thread that
+    // runs the DSP (through hand_over while the loop lives); stat() prints one made here.
+    SCU_DSP_SNAPSHOT snapshot() const;
+    void stat() { snapshot().stat(); }
     void disasm(uint32_t code);
     // Runs work on the DSP's own thread, between two program words or at once while
     // it waits, and returns once it has run (on the calling thread when the thread's
@@ -128,7 +153,7 @@ private:
     void jmp(uint32_t code, bool trace);
     void btm(bool trace);
     void lps(bool trace);
-    bool lps_goes_on(uint32_t& knocks_seen, uint32_t host_stops_seen);
+    bool lps_goes_on(uint32_t& knocks_seen);
     void end(bool interrupt_flag, bool trace);
 
     // Data RAM operands: Mn reads the word at the bank's counter, MCn also advances it.
@@ -143,11 +168,13 @@ private:
     int lps_depth = 0;
     // A step that runs many words (an LPS loop) looks between two of them at what the
     // thread looks at between two steps. The host's stops are counted, so that a loop
-    // tells them from the program's own END, which clears the same execute bit; every
-    // host stop and every hand-over also raises knocks, the one word such a loop reads
-    // per repeated word.
+    // tells them from the program's own END, which clears the same execute bit.
     std::atomic<uint32_t> host_stops{0};
-    std::atomic<uint32_t> knocks{0};
+    // The counts at the thread's last look (look()): only the thread changes them. An
+    // LPS loop measures against them, never against counts it reads once it has begun,
+    // so what lands between the look and the loop's first word is seen too.
+    uint32_t looked_knocks = 0;
+    uint32_t looked_stops = 0;
     std::atomic<bool> lps_warned{false};  // the nesting message, once per host start
     std::mutex state_lock;
     std::condition_variable state_cv;

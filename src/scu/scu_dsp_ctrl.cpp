@@ -95,10 +95,12 @@ void SCU_DSP::btm(bool trace) {
 
 // LPS: the next LOP words, each once, through nested calls. The nesting is bounded.
 // Repeated words that reload LOP make the loop endless, so between two words it looks
-// at what the thread looks at between two steps: it ends when the thread is told to
-// stop, takes handed-over work, and ends at a host stop (as the chip stops when the
-// host clears the execute bit), an outer loop with the inner one. An END among the
-// words clears the execute bit too, but the loop still runs to the end of its count.
+// at what the thread looks at between two steps, measured from the thread's last look
+// before this word: it takes work handed over since, and ends at a host stop made
+// since (as the chip stops when the host clears the execute bit), an outer loop with
+// the inner one. It also ends when the thread is told to stop or the machine goes
+// down. An END among the words clears the execute bit too, but the loop still runs to
+// the end of its count.
 void SCU_DSP::lps(bool trace) {
     if (trace) con.print("LPS\n");
     advance_pc();
@@ -109,10 +111,9 @@ void SCU_DSP::lps(bool trace) {
         return;
     }
     lps_depth++;
-    const uint32_t stops = host_stops.load(std::memory_order_relaxed);
-    uint32_t seen = knocks.load(std::memory_order_relaxed);
-    while (LOP != 0 && !stop_requested(ROLE_DSP1)) {
-        if (knocks.load(std::memory_order_relaxed) != seen && !lps_goes_on(seen, stops)) [[unlikely]] {
+    uint32_t seen = looked_knocks;  // this level's own: every level sees every knock
+    while (LOP != 0 && !thread_stopping(ROLE_DSP1)) {
+        if (knocks.load(std::memory_order_relaxed) != seen && !lps_goes_on(seen)) [[unlikely]] {
             // Stopped here. An outer loop lowers LOP once more for this LPS word as
             // it returns: raised here, LOP stays as this loop leaves it.
             if (lps_depth > 1) LOP++;
@@ -125,11 +126,11 @@ void SCU_DSP::lps(bool trace) {
 }
 
 // Between two words of an LPS loop, once knocks has moved: runs what was handed over,
-// and tells whether the loop goes on (no host stop since it began).
-bool SCU_DSP::lps_goes_on(uint32_t& knocks_seen, uint32_t host_stops_seen) {
+// and tells whether the loop goes on (no host stop since the thread's last look).
+bool SCU_DSP::lps_goes_on(uint32_t& knocks_seen) {
     knocks_seen = knocks.load(std::memory_order_acquire);  // what the knock announced is seen
     if (jobs.pending()) jobs.take();
-    return host_stops.load(std::memory_order_relaxed) == host_stops_seen;
+    return host_stops.load(std::memory_order_acquire) == looked_stops;
 }
 
 // END / ENDI: the program stops; ENDI also sets the I flag, END leaves it as it is.

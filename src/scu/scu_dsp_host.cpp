@@ -21,6 +21,8 @@ void SCU_DSP::init() {
     lps_warned.store(false);
     host_stops.store(0);
     knocks.store(0);
+    looked_knocks = 0;
+    looked_stops = 0;
 }
 
 // Every access is masked into the 4 KB, so the memory repeats across the bus window.
@@ -35,8 +37,11 @@ void SCU_DSP::pcp_write(uint32_t v) {
     if (v & PCP_LOAD_PC) PC.store(uint8_t(v), std::memory_order_relaxed);
     if (v & PCP_EX) lps_warned = false;
     PCP.store(v);
-    if (!(v & PCP_EX)) {  // a host stop: a running LPS loop leaves at its next word
-        host_stops.fetch_add(1, std::memory_order_relaxed);
+    if (!(v & PCP_EX)) {
+        // A host stop: a running LPS loop leaves at its next word. Each count publishes
+        // the port before it, so the thread's look that reads either count reads the
+        // execute bit cleared (or set again by a later start).
+        host_stops.fetch_add(1, std::memory_order_release);
         knocks.fetch_add(1, std::memory_order_release);
     }
     notify_state();

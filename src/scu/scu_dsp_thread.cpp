@@ -7,14 +7,29 @@
 #include "host/threads.h"
 #include "scu/scu_dsp.h"
 
-void SCU_DSP::step() { decode(read4(uint32_t(PC.load(std::memory_order_relaxed)) * 4)); }
+// The counts come first, then the work and the execute bit: a hand-over makes its work
+// waiting before it knocks, and a host stop is in PCP before it is counted and knocks,
+// so whatever these loads miss is still ahead of the counts noted here, and an LPS loop
+// in the next word sees it move them.
+bool SCU_DSP::look() {
+    looked_knocks = knocks.load(std::memory_order_acquire);
+    looked_stops = host_stops.load(std::memory_order_acquire);
+    if (jobs.pending()) [[unlikely]] jobs.take();
+    return PCP.load(std::memory_order_acquire) & PCP_EX;
+}
+
+void SCU_DSP::word() { decode(read4(uint32_t(PC.load(std::memory_order_relaxed)) * 4)); }
+
+void SCU_DSP::step() {
+    look();
+    word();
+}
 
 void SCU_DSP::main_loop() {
     jobs.open();
     while (!stop_requested(ROLE_DSP1)) {
-        if (jobs.pending()) [[unlikely]] jobs.take();
-        if (PCP.load(std::memory_order_acquire) & PCP_EX) {
-            step();
+        if (look()) {
+            word();
             continue;
         }
         std::unique_lock<std::mutex> g(state_lock);
@@ -28,8 +43,8 @@ void SCU_DSP::main_loop() {
 
 uint32_t SCU_DSP::run(uint32_t max_words) {
     uint32_t n = 0;
-    while (n < max_words && (PCP.load(std::memory_order_acquire) & PCP_EX) && !stop_requested(ROLE_DSP1)) {
-        step();
+    while (n < max_words && !stop_requested(ROLE_DSP1) && look()) {
+        word();
         n++;
     }
     return n;

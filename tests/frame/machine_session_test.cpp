@@ -227,4 +227,49 @@ TEST_F(MachineSession, CommandsOnRunningProcessorsThenQuit) {
     EXPECT_EQ(out.find("Invalid"), std::string::npos) << out;
 }
 
+// The DSP in an LPS loop that never runs down (its repeated words reload LOP): the
+// monitor's commands aimed at it answer, the host's clear of the execute bit stops it,
+// and q ends the program while it loops.
+TEST_F(MachineSession, DspInAnEndlessLoopAnswersStopsAndQuits) {
+    start();
+    command("c4");
+    command("xd");  // no listing line for every word
+    command("c1");  // the master's bus reaches the DSP's ports
+    // At 0x40: END; MVI 1,LOP, which end the count. From 0: MVI 5,LOP; LPS; MVI 5,LOP;
+    // JMP 02, repeating words 2 and 3.
+    for (const char* line : {"el 25FE0080 00008040", "el 25FE0084 F0000000", "el 25FE0084 A8000001",
+                             "el 25FE0080 00008000", "el 25FE0084 A8000005", "el 25FE0084 E8000000",
+                             "el 25FE0084 A8000005", "el 25FE0084 D0000002"})
+        command(line);
+    const auto looping = [&] {
+        command("c4");
+        const uint32_t pc = register_of(command("r"), "PC=");
+        return pc == 2 || pc == 3;
+    };
+    const auto start_dsp = [&] {
+        command("c1");
+        command("el 25FE0080 00018000");  // execute, from word 0
+        ASSERT_TRUE(wait_for(looping));
+    };
+
+    start_dsp();
+    command("r pc 40");
+    EXPECT_TRUE(wait_for([&] { return register_of(command("r"), "PC=") == 0x42; }));
+
+    start_dsp();
+    command("c1");
+    command("el 25FE0080 00000000");  // the host's stop
+    command("c4");
+    const std::string stopped = command("r");
+    EXPECT_NE(stopped.find(" 00000000\n"), std::string::npos) << stopped;  // execute bit clear
+    const uint32_t pc = register_of(stopped, "PC=");
+    EXPECT_TRUE(pc == 2 || pc == 3) << stopped;
+
+    start_dsp();
+    input_.send("q\n");
+    ASSERT_TRUE(port_.wait_teardown(std::chrono::seconds(60)));
+    w1_destroy();
+    EXPECT_FALSE(thread_any_running());
+}
+
 }  // namespace

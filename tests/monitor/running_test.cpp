@@ -329,9 +329,10 @@ TEST_F(RunningTest, ProgramCounterReachesADspInAnEndlessLoop) {
     LoopThread loop(ROLE_DSP1, [] { scu_dsp.main_loop(); });
     scu_dsp.pcp_write(SCU_DSP::PCP_EX);
     run("c4");
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // Words 2 and 3 run only inside the loop.
+    ASSERT_TRUE(until([] { return read_on_thread(scu_dsp, [] { return scu_dsp.PC.load(); }) >= 2; }));
     auto r = std::async(std::launch::async, [] { return run("r pc 40"); });
-    if (r.wait_for(std::chrono::seconds(2)) != std::future_status::ready) {
+    if (r.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
         loop.stop();  // the stop request ends the loop, and the write with it
         FAIL() << "r pc 40 did not return";
     }

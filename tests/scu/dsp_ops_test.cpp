@@ -396,14 +396,22 @@ TEST_F(ScuTest, LpsRunsTheNextWordsOnceEach) {
     EXPECT_EQ(bank(scu_dsp, 0, 2), 0x13u);
 }
 
-TEST_F(ScuTest, LpsStopsWhenTheThreadIsToldToStop) {
-    scu_dsp.VSR = 0;
-    scu_dsp.LOP = 5;
-    scu_dsp.PC = 0x10;
-    thread_request_stop(ROLE_DSP1);
-    scu_dsp.decode(0xE8000000);
-    EXPECT_EQ(scu_dsp.PC.load(), 0x11);
-    EXPECT_EQ(scu_dsp.LOP, 5);
+TEST_F(ScuTest, LpsStopsWhenTheThreadIsToldToStopOrTheMachineGoesDown) {
+    const struct {
+        const char* what;
+        void (*stop)();
+    } stops[] = {{"told to stop", [] { thread_request_stop(ROLE_DSP1); }}, {"going down", thread_request_shutdown}};
+    for (const auto& c : stops) {
+        SCOPED_TRACE(c.what);
+        thread_reset_stops();
+        scu_dsp.VSR = 0;
+        scu_dsp.LOP = 5;
+        scu_dsp.PC = 0x10;
+        c.stop();
+        scu_dsp.decode(0xE8000000);
+        EXPECT_EQ(scu_dsp.PC.load(), 0x11);
+        EXPECT_EQ(scu_dsp.LOP, 5);
+    }
 }
 
 TEST_F(ScuTest, LpsNestingIsBoundedAndReported) {

@@ -1,4 +1,7 @@
 // Small DSP programs loaded through the host port and run to their end on the DSP thread.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <functional>
@@ -14,15 +17,32 @@ namespace {
 
 constexpr uint32_t END = 0xF0000000, ENDI = 0xF8000000;
 
+// The registers read on the DSP thread, between two words.
+struct Snapshot {
+    uint8_t pc = 0;
+    uint16_t lop = 0;
+    uint8_t ct0 = 0;
+};
+
 class DspThreadTest : public ScuTest {
 protected:
+    // What only stops a hang: every wait below is for a state, this is its bound.
+    static constexpr std::chrono::seconds DEADLINE{30};
+
     void SetUp() override {
         ScuTest::SetUp();
         scu_dsp.VSR = 0;
         dsp = std::thread([] { scu_dsp.main_loop(); });
+        // Until the loop lives, work handed over runs on its caller.
+        ASSERT_TRUE(until([this] {
+            std::thread::id on;
+            scu_dsp.hand_over([&on] { on = std::this_thread::get_id(); });
+            return on == dsp.get_id();
+        }));
     }
     void TearDown() override {
-        stop_thread();
+        stop_thread();  // ends a hand-over still waiting: the loop takes it as it ends
+        for (auto& t : helpers) t.join();
         ScuTest::TearDown();
     }
     void stop_thread() {
@@ -31,7 +51,45 @@ protected:
         dsp.join();
     }
     static uint32_t bank0(unsigned k) { return scu_dsp.read4(0x800 + 4 * k); }
+
+    template <class Cond>
+    static bool until(Cond cond) {
+        const auto limit = std::chrono::steady_clock::now() + DEADLINE;
+        while (!cond()) {
+            if (std::chrono::steady_clock::now() > limit) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+    // Hands work to the DSP thread from a thread of its own; the future is ready once
+    // the work has run.
+    std::shared_future<void> hand_over(std::function<void()> work) {
+        auto done = std::make_shared<std::promise<void>>();
+        std::shared_future<void> f = done->get_future().share();
+        helpers.emplace_back([work = std::move(work), done] {
+            scu_dsp.hand_over(work);
+            done->set_value();
+        });
+        return f;
+    }
+    // True when work handed over has run before the deadline.
+    bool handed_over(std::function<void()> work) {
+        return hand_over(std::move(work)).wait_for(DEADLINE) == std::future_status::ready;
+    }
+    bool snapshot(Snapshot& s) {
+        auto got = std::make_shared<Snapshot>();
+        if (!handed_over([got] { *got = {scu_dsp.PC.load(), scu_dsp.LOP, scu_dsp.CT0}; })) return false;
+        s = *got;
+        return true;
+    }
+    // Waits for a snapshot that shows PC at from or beyond.
+    bool reached(uint8_t from) {
+        Snapshot s;
+        return until([&] { return snapshot(s) && s.pc >= from; });
+    }
+
     std::thread dsp;
+    std::vector<std::thread> helpers;
 };
 
 // LOP = 3, TOP = 2; word 2 stores 7 through MC0; BTM back to it; END.
@@ -109,10 +167,11 @@ TEST_F(DspThreadTest, ProgramFullOfLoopWordsStillShutsDown) {
     for (int i = 1; i < 256; i++) host_write(0x84, 0xE8000000);  // LPS
     con.capture_begin();
     start();
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // The message comes from the deepest loop: the DSP is in all of them by then.
+    ASSERT_TRUE(until([] { return !con.capture_peek().empty(); }));
     const auto t0 = std::chrono::steady_clock::now();
     stop_thread();
-    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(2));
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, DEADLINE);  // the count alone would take ages
     char want[96];
     snprintf(want, sizeof want, "<SCU DSP> LPS nested deeper than %d at %02X: loop skipped\n",
              SCU_DSP::LPS_DEPTH_MAX, SCU_DSP::LPS_DEPTH_MAX + 1);
@@ -138,6 +197,8 @@ TEST_F(DspThreadTest, RunIsTheSynchronousLoop) {
 //   nested: MVI 5,LOP; LPS; LPS; MVI 5,LOP; JMP 03       (the inner LPS repeats 3 and 4)
 constexpr uint32_t LOP5 = 0xA8000005, LOP1 = 0xA8000001, LPS = 0xE8000000;
 constexpr uint32_t MC0(uint32_t v) { return 0x80000000u | v; }
+const std::vector<uint32_t> FLAT = {LOP5, LPS, LOP5, 0xD0000002};
+const std::vector<uint32_t> NESTED = {LOP5, LPS, LPS, LOP5, 0xD0000003};
 
 enum class Then {
     NOTHING,         // the program runs to its end alone
@@ -155,6 +216,7 @@ struct LpsCase {
     const char* name;
     std::vector<uint32_t> program;  // from word 0
     Then then;
+    uint8_t looping;  // from this PC on, the innermost loop runs its words
     std::vector<Where> ends;  // where the DSP may stand at the end
     uint8_t ct0 = 0;
 };
@@ -162,50 +224,18 @@ struct LpsCase {
 // A host stop lands between two repeated words: after the MVI (LOP lowered from 5 to
 // 4) or after the JMP (3).
 const LpsCase LPS_CASES[] = {
-    {"EndInsideLpsStillRunsTheCount", {0xA8000003, LPS, END, MC0(7), MC0(8), MC0(9)}, Then::NOTHING, {{5, 0}}, 2},
+    {"EndInsideLpsStillRunsTheCount", {0xA8000003, LPS, END, MC0(7), MC0(8), MC0(9)}, Then::NOTHING, 0, {{5, 0}}, 2},
     // The END at 0x40 leaves LOP at 2 or 3, the MVI ends the count after the next word;
     // nested, the outer loop goes on at 0xFFFF and the second MVI ends it.
-    {"FlatEndlessTakesAHandedOverPc", {LOP5, LPS, LOP5, 0xD0000002}, Then::PC_HANDED_OVER, {{0x42, 0}}},
-    {"NestedEndlessTakesAHandedOverPc", {LOP5, LPS, LPS, LOP5, 0xD0000003}, Then::PC_HANDED_OVER, {{0x43, 0}}},
-    {"FlatEndlessStopsAtTheHostsStop", {LOP5, LPS, LOP5, 0xD0000002}, Then::HOST_STOP, {{3, 4}, {2, 3}}},
-    {"NestedEndlessStopsAtTheHostsStop", {LOP5, LPS, LPS, LOP5, 0xD0000003}, Then::HOST_STOP, {{4, 4}, {3, 3}}},
+    {"FlatEndlessTakesAHandedOverPc", FLAT, Then::PC_HANDED_OVER, 2, {{0x42, 0}}},
+    {"NestedEndlessTakesAHandedOverPc", NESTED, Then::PC_HANDED_OVER, 3, {{0x43, 0}}},
+    {"FlatEndlessStopsAtTheHostsStop", FLAT, Then::HOST_STOP, 2, {{3, 4}, {2, 3}}},
+    {"NestedEndlessStopsAtTheHostsStop", NESTED, Then::HOST_STOP, 3, {{4, 4}, {3, 3}}},
 };
 
 void PrintTo(const LpsCase& c, std::ostream* os) { *os << c.name; }
 
-struct Snapshot {
-    uint8_t pc = 0;
-    uint16_t lop = 0;
-    uint8_t ct0 = 0;
-};
-
-class DspLpsTest : public DspThreadTest, public ::testing::WithParamInterface<LpsCase> {
-protected:
-    void TearDown() override {
-        stop_thread();  // ends a hand-over still waiting: the loop takes it as it ends
-        for (auto& t : helpers) t.join();
-        DspThreadTest::TearDown();
-    }
-    // Hands work to the DSP thread from a thread of its own; true when it has run
-    // within 2 s.
-    bool handed_over(std::function<void()> work) {
-        auto done = std::make_shared<std::promise<void>>();
-        std::future<void> f = done->get_future();
-        helpers.emplace_back([work = std::move(work), done] {
-            scu_dsp.hand_over(work);
-            done->set_value();
-        });
-        return f.wait_for(std::chrono::seconds(2)) == std::future_status::ready;
-    }
-    // The registers read on the DSP thread, between two words; false after 2 s.
-    bool snapshot(Snapshot& s) {
-        auto got = std::make_shared<Snapshot>();
-        if (!handed_over([got] { *got = {scu_dsp.PC.load(), scu_dsp.LOP, scu_dsp.CT0}; })) return false;
-        s = *got;
-        return true;
-    }
-    std::vector<std::thread> helpers;
-};
+class DspLpsTest : public DspThreadTest, public ::testing::WithParamInterface<LpsCase> {};
 
 TEST_P(DspLpsTest, LoopTakesWorkAndStops) {
     const LpsCase& c = GetParam();
@@ -213,7 +243,9 @@ TEST_P(DspLpsTest, LoopTakesWorkAndStops) {
     host_write(0x80, 0x8000);
     for (uint32_t w : c.program) host_write(0x84, w);
     start();
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // deep in the loop by now
+    if (c.looping) {
+        ASSERT_TRUE(reached(c.looping)) << "never in its loop";
+    }
     Snapshot s;
     switch (c.then) {
     case Then::NOTHING: break;
@@ -230,20 +262,155 @@ TEST_P(DspLpsTest, LoopTakesWorkAndStops) {
         EXPECT_EQ(con.capture_end(), "") << "words ran after the host's stop";
         break;
     }
-    ASSERT_TRUE(scu_dsp.wait_stopped(2000));
+    ASSERT_TRUE(scu_dsp.wait_stopped(30000));
     // After an END, the words the count still runs.
     auto ended = [&] { return std::find(c.ends.begin(), c.ends.end(), Where{s.pc, s.lop}) != c.ends.end(); };
-    for (int i = 0; i < 200; ++i) {
-        ASSERT_TRUE(snapshot(s));
-        if (ended()) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    EXPECT_TRUE(ended()) << "PC " << unsigned(s.pc) << " LOP " << s.lop;
+    EXPECT_TRUE(until([&] { return snapshot(s) && ended(); })) << "PC " << unsigned(s.pc) << " LOP " << s.lop;
     EXPECT_EQ(s.ct0, c.ct0);
     EXPECT_EQ(host_read(0x80) & SCU_DSP::PCP_EX, 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lps, DspLpsTest, ::testing::ValuesIn(LPS_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// What lands after the look that comes before an LPS word, and before the loop's first
+// repeated word, is seen by the loop: it measures from the look, not from counts it
+// reads once it has begun.
+
+// The look, a host write of the control port, then the LPS word, all on one thread.
+// The loop returns before its first repeated word, with LOP as the MVI left it.
+struct LookCase {
+    const char* name;
+    std::vector<uint32_t> pcp_writes;  // by the host, between the look and the word
+};
+
+const LookCase LOOK_CASES[] = {
+    {"HostStop", {0}},
+    {"HostStopAndStartAgain", {0, SCU_DSP::PCP_EX}},  // the loop ends; the next look runs on
+};
+
+void PrintTo(const LookCase& c, std::ostream* os) { *os << c.name; }
+
+class DspLookTest : public ScuTest, public ::testing::WithParamInterface<LookCase> {};
+
+TEST_P(DspLookTest, LpsEndsAtAStopMadeSinceTheLook) {
+    const LookCase& c = GetParam();
+    load(0, {LOP5, LPS, LOP5, 0xD0000002});
+    start();
+    scu_dsp.step();  // MVI 5,LOP
+    auto word = std::async(std::launch::async, [&c] {
+        scu_dsp.look();
+        for (uint32_t v : c.pcp_writes) scu_dsp.pcp_write(v);
+        scu_dsp.word();  // the LPS
+    });
+    if (word.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        thread_request_stop(ROLE_DSP1);  // ends the loop, so the test can end
+        word.get();
+        FAIL() << "the LPS ran on after the host's stop";
+    }
+    EXPECT_EQ(scu_dsp.PC.load(), 2);
+    EXPECT_EQ(scu_dsp.LOP, 5);
+    EXPECT_EQ(scu_dsp.PCP.load() & SCU_DSP::PCP_EX, c.pcp_writes.back());
+}
+
+INSTANTIATE_TEST_SUITE_P(Lps, DspLookTest, ::testing::ValuesIn(LOOK_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The console's output: a pipe filled to the brim, so that the next line written waits
+// in the write until the pipe is drained. Gives the console back as it ends.
+class FullPipe {
+public:
+    FullPipe() {
+        if (::pipe(fd_) != 0) return;
+        ::fcntl(fd_[1], F_SETFL, O_NONBLOCK);
+        const std::string block(4096, '.');
+        for (size_t size : {block.size(), size_t(1)})
+            for (ssize_t n; (n = ::write(fd_[1], block.data(), size)) > 0;) filled_ += size_t(n);
+        ::fcntl(fd_[1], F_SETFL, 0);
+        previous_ = con.set_output(fd_[1]);
+        ok_ = true;
+    }
+    ~FullPipe() { text(); }
+    bool ok() const { return ok_; }
+    // From here on a thread of its own drains the pipe, keeping the first lines that
+    // follow the filling.
+    void drain() {
+        if (!ok_ || reader_.joinable()) return;
+        reader_ = std::thread([this] {
+            char b[4096];
+            for (ssize_t n; (n = ::read(fd_[0], b, sizeof b)) > 0;)
+                if (kept_.size() < filled_ + KEPT) kept_.append(b, size_t(n));
+        });
+    }
+    // Gives the console back; what was written into the pipe after the filling.
+    std::string text() {
+        if (!ok_) return "";
+        drain();
+        con.set_output(previous_);
+        ::close(fd_[1]);
+        reader_.join();
+        ::close(fd_[0]);
+        ok_ = false;
+        return kept_.size() > filled_ ? kept_.substr(filled_) : "";
+    }
+
+private:
+    static constexpr size_t KEPT = 256;
+    int fd_[2] = {-1, -1};
+    int previous_ = -1;
+    bool ok_ = false;
+    size_t filled_ = 0;
+    std::string kept_;
+    std::thread reader_;
+};
+
+// The same on the DSP thread, which makes its own look: a start handed over to it is
+// made inside that look, after the counts are noted; its next word is the LPS, which
+// traces into the full pipe and waits there until what the case makes has landed.
+//   1: LPS; MVI 5,LOP; JMP 02 with LOP = 5, and at 0x40: END; MVI 1,LOP
+struct WindowCase {
+    const char* name;
+    Then then;
+    Where end;
+    const char* trace;  // the thread's lines from the LPS word on
+};
+
+const WindowCase WINDOW_CASES[] = {
+    {"HostStop", Then::HOST_STOP, {2, 5}, "00000001 E8000000 LPS\n"},
+    {"HandedOverPc", Then::PC_HANDED_OVER, {0x42, 0},
+     "00000001 E8000000 LPS\n00000040 F0000000 END\n00000041 A8000001 MVI 00001,[LOP]\n"},
+};
+
+void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.name; }
+
+class DspWindowTest : public DspThreadTest, public ::testing::WithParamInterface<WindowCase> {};
+
+TEST_P(DspWindowTest, LpsHeldAfterTheThreadsLookSeesWhatLandedMeanwhile) {
+    const WindowCase& c = GetParam();
+    load(0x40, {END, LOP1});
+    load(1, {LPS, LOP5, 0xD0000002});
+    scu_dsp.hand_over([] { scu_dsp.LOP = 5; });
+    scu_dsp.VSR = vsr::DISP_CODE;
+    FullPipe pipe;
+    ASSERT_TRUE(pipe.ok());
+    scu_dsp.hand_over([] { scu_dsp.pcp_write(SCU_DSP::PCP_EX); });
+    if (c.then == Then::HOST_STOP) {
+        scu_dsp.pcp_write(0);
+    } else {
+        const uint32_t knocks = scu_dsp.knocks.load();
+        hand_over([] { scu_dsp.PC.store(0x40); });
+        EXPECT_TRUE(until([&] { return scu_dsp.knocks.load() != knocks; })) << "the hand-over never knocked";
+    }
+    pipe.drain();
+    Snapshot s;
+    EXPECT_TRUE(until([&] { return snapshot(s) && Where{s.pc, s.lop} == c.end; }))
+        << "PC " << unsigned(s.pc) << " LOP " << s.lop;
+    EXPECT_EQ(host_read(0x80) & SCU_DSP::PCP_EX, 0u);
+    stop_thread();  // before the console is given back: a loop that ran on ends here
+    EXPECT_EQ(pipe.text(), c.trace);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lps, DspWindowTest, ::testing::ValuesIn(WINDOW_CASES),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
