@@ -77,9 +77,11 @@ void SH::dma_run(int ch) {
         default: wr32(to, rd32(from)); break;
         }
     };
-    // A unit may write this channel's own registers: a count it puts back, or a source
-    // it sets back, keeps the transfer from ever running down. No start asks for more
-    // than 0x01000000 units, so a transfer ends there, whatever its count then says.
+    // A unit may write this channel's own registers through the bus. A source or a
+    // destination it sets back only changes where the next units go: the count still
+    // runs down, one a unit, and ends the transfer. Only a count it puts back can keep
+    // the transfer from ever running down, so a start moves at most 0x01000000 units
+    // (the most a count asks for) and then ends, whatever its count says by then.
     // Every 0x1000 units, a long transfer also gives way when the program shuts down.
     constexpr uint32_t MOST_UNITS = 0x01000000;
     uint32_t moved = 0;

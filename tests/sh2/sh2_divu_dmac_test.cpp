@@ -217,6 +217,22 @@ TEST_F(DmacTest, InterruptFromTheEndOfATransferIsAccepted) {
     EXPECT_EQ((sh.SR >> 4) & 15, 8u);
 }
 
+TEST_F(DmacTest, TransferThatSetsBackItsOwnSourceRunsDownItsCount) {
+    // Longs onto DMAC_SAR0 from two longs that both hold SRC: every unit sets the
+    // source back to SRC, and it then moves on to SRC + 4.
+    sh.VSR.store(0);  // no trace line per unit
+    mem.write4ba(1, SRC, SRC);
+    mem.write4ba(1, SRC + 4, SRC);
+    mem.write4ba(1, 0xFFFFFFB0, 1);
+    con.capture_begin();
+    channel(0, SRC, 0xFFFFFF80, 0x3000, EN | LONG | SRC_INC);  // destination fixed on SAR0
+    EXPECT_EQ(con.capture_end(), "");
+    EXPECT_EQ(sh.DMAC_SAR0, SRC + 4);
+    EXPECT_EQ(sh.DMAC_TCR0, 0u);
+    EXPECT_NE(sh.DMAC_CHCR0 & 2, 0u);
+    EXPECT_EQ(sh.DMAC_DMAOR, 0u);
+}
+
 // Transfers that rewrite their own count never run down by it. Each case starts one,
 // from a thread of its own so that the test ends even if the transfer does not.
 struct RewriteCase {
