@@ -97,9 +97,38 @@ public:
     using TableWatcher = void (*)();
     void watch_table(TableWatcher w);
 
-    // Access helpers on the host memory of a page: every plain load and store of a
-    // page's bytes goes through one of these (and nothing else does), so that what is
-    // shared between processors is one set of names. Words are big-endian.
+    // Access helpers on the host memory of a page; words are big-endian. The processors
+    // share emulated RAM with plain loads and stores and no lock, as the console's do,
+    // and these helpers are where that sharing happens. Through them go the bus
+    // functions (read1 to write4ba, read2b to write4b, and dump, which reads through
+    // read1), so every DMA engine and monitor command that reaches RAM through the bus,
+    // and the SH-2s' data loads and stores on their mapped-page fast path. Being a few
+    // names, they are what tests/tsan.supp lists as the accepted races of RAM.
+    //
+    // Some paths reach a page's bytes without them:
+    // - the SH-2 run loop's code fetch reads its kept code page with a plain two-byte
+    //   load, the bytes left in host order as the decode tables' index. It only
+    //   reads: code that another processor rewrites while this one runs it is the
+    //   program's own race;
+    // - TAS.B sets its byte with an atomic read-modify-write (std::atomic_ref), so the
+    //   two SH-2s never both take a lock byte; the plain accesses beside it are the
+    //   helpers';
+    // - the 68000 reaches sound RAM (fixed pages, taken from the table when a run, a
+    //   step or an interrupt starts) with its interpreter's own inline loads and stores
+    //   (m68k/mc68k_core.h); the SH-2s and the DMA engines reach it through the bus;
+    // - moutput (the monitor's wd) hands a page to write(2) as it stands, as d reads it;
+    // - the video RAM blocks (vdp1_vram_addr, vdp2_vram_addr) are read in place by the
+    //   VDP1 command walk and sprite renderers and the VDP2 layer renderers, which
+    //   tests/tsan.supp lists by their own names;
+    // - the CD transfer page (aspi_buff_addr) is filled by the drive stand-in and read
+    //   by the CD block, a request at a time, on the thread that makes the request;
+    // - init zeroes the fixed blocks and fills pages from the sections memory and load
+    //   before any emulation thread runs, and a page that mnew adds is zeroed before
+    //   the table shows it.
+    // Except for the video readers, ThreadSanitizer accepts a race at one of these
+    // paths only through a helper on its other side, and only while its report can
+    // still show that access's stack (an earlier access's may be lost); any other race
+    // there is reported, so a test that makes one must name it in tests/tsan.supp.
     static uint8_t get8(const uint8_t* p) { return *p; }
     static void put8(uint8_t* p, uint8_t v) { *p = v; }
     static uint16_t be16(const uint8_t* p) { return big_endian::read16(p); }

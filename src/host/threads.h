@@ -3,6 +3,7 @@
 // between instructions, so no lock or console line is ever left half done.
 #pragma once
 #include <atomic>
+#include <cstdint>
 
 // The roles in their start order, numbered from 0 by it.
 enum ThreadRole : int { ROLE_RTI, ROLE_SH2A, ROLE_SH2B, ROLE_MC68K, ROLE_DSP1, ROLE_DRAWDDS, ROLE_MON, ROLE_COUNT };
@@ -37,6 +38,21 @@ inline bool shutdown_requested() { return shutdown_flag.load(std::memory_order_r
 // role (thread_current_role(), -1 for the window thread) has been told to stop.
 inline bool thread_stopping(int role) {
     return shutdown_requested() || (role >= 0 && role < ROLE_COUNT && stop_requested(role));
+}
+
+// Long work inside one step of a thread, such as a DMA transfer that one store starts
+// and that may move millions of units before the store returns, is never at the
+// thread's stop test between steps: it gives way by itself. After each unit it asks
+// thread_gives_way(units, role), where units is a count of units it keeps anyway (moved
+// so far, or still to move): the flags are looked at only when that count is a
+// multiple of GIVE_WAY_UNITS, so a unit costs one test of its low bits (with role read
+// once, before the loop). The work should end when the machine is going down, when
+// role (the thread running it, or the processor it runs for) has been told to stop,
+// or when the monitor has: the monitor may be waiting for the work, a register store
+// it handed over to the processor.
+constexpr uint32_t GIVE_WAY_UNITS = 0x1000;
+inline bool thread_gives_way(uint32_t units, int role) {
+    return (units & (GIVE_WAY_UNITS - 1)) == 0 && (thread_stopping(role) || stop_requested(ROLE_MON));
 }
 
 // The threads themselves. thread_start runs body(role) on a new std::thread and returns

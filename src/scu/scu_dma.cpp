@@ -19,15 +19,16 @@ void SCU::exec_dma(uint8_t channel) {
 
     // Whole words in ascending order; a count that is not a multiple of 4 moves its
     // last bytes one at a time, so every transfer ends exactly at its count. A count
-    // of up to 4 GB can take minutes: every 4096 words it gives way when the machine
-    // goes down, so that quitting never waits for it.
+    // of up to 4 GB can take minutes: it gives way when the machine goes down
+    // (thread_gives_way, on the count of words still to move), so that quitting never
+    // waits for it.
     const int role = thread_current_role();
     while (count >= 4) {
         mem.write4ba(0, dst, mem.read4ba(0, src));
         src += 4;
         dst += 4;
         count -= 4;
-        if ((count & 0x3FFC) == 0 && thread_stopping(role)) [[unlikely]]
+        if (thread_gives_way(count >> 2, role)) [[unlikely]]
             count = 0;  // and no bytes after it
     }
     while (count > 0) {

@@ -77,17 +77,20 @@ void SH::dma_run(int ch) {
         default: wr32(to, rd32(from)); break;
         }
     };
-    // A unit may write this channel's own registers: a count it puts back, or a source
-    // it sets back, keeps the transfer from ever running down. No start asks for more
-    // than 0x01000000 units, so a transfer ends there, whatever its count then says.
-    // Every 0x1000 units, a long transfer also gives way when the program shuts down.
+    // A unit may write this channel's own registers through the bus. A source or a
+    // destination it sets back only changes where the next units go: the count still
+    // runs down, one a unit, and ends the transfer. Only a count it puts back can keep
+    // the transfer from ever running down, so a start moves at most 0x01000000 units
+    // (the most a count asks for) and then ends, whatever its count says by then. A
+    // long transfer also gives way when the program shuts down (thread_gives_way, on
+    // the count of units this start may still move).
     constexpr uint32_t MOST_UNITS = 0x01000000;
-    uint32_t moved = 0;
-    auto cut = [this, ch, &moved] {
-        if ((++moved & 0xFFF) != 0) return false;
-        if (stop_requested(role()) || stop_requested(ROLE_MON)) return true;
-        if (moved < MOST_UNITS) return false;
-        con.print("DMAC%d: transfer cut short after %" PRIu32 " units: its count was rewritten\n", ch, moved);
+    uint32_t left = MOST_UNITS;
+    const int own_role = role();
+    auto cut = [ch, own_role, &left] {
+        if (thread_gives_way(--left, own_role)) return true;
+        if (left != 0) return false;
+        con.print("DMAC%d: transfer cut short after %" PRIu32 " units: its count was rewritten\n", ch, MOST_UNITS);
         return true;
     };
 

@@ -133,21 +133,48 @@ TEST_F(ScuDmaTest, UndecodedAddressesAreLoggedByTheBusAndTheTransferEnds) {
 }
 
 // A count of nearly 4 GB runs through the whole address space for minutes; once the
-// machine goes down it ends within 4096 words instead of holding up the teardown.
+// machine goes down it ends within 4096 words instead of holding up the teardown. Made
+// on the test's own thread, a transfer gives way to the machine going down and to the
+// monitor's stop (the monitor may be waiting for the thread that runs it), to no other
+// stop. The rows that may run to their end stay in work RAM.
+struct GiveWayCase {
+    const char* name;
+    void (*signal)();
+    uint32_t count;
+    bool cut;  // ends within 4096 words, else moves its whole count
+    const char* line;
+};
+const GiveWayCase kGiveWays[] = {
+    {"the machine going down", [] { thread_request_shutdown(); }, 0xFFFFFFFC, true,
+     "<SCU DMA> direct mode (06000000 -FFFFFFFC,00008087-> 06010000\n"},
+    {"the monitor told to stop", [] { thread_request_stop(ROLE_MON); }, 0x80000, true,
+     "<SCU DMA> direct mode (06000000 -00080000,00008087-> 06010000\n"},
+    {"a processor told to stop", [] { thread_request_stop(ROLE_SH2A); }, 0x8000, false,
+     "<SCU DMA> direct mode (06000000 -00008000,00008087-> 06010000\n"},
+};
+
 TEST_F(ScuDmaTest, LongTransferGivesWayWhenTheMachineGoesDown) {
-    host_write(0x00, SRC);
-    host_write(0x04, DST);
-    host_write(0x08, 0xFFFFFFFC);
-    host_write(0x14, 0x8087);
-    thread_request_shutdown();
-    con.capture_begin();
-    host_write(0x10, 0x101);
-    const std::string out = con.capture_end();
-    thread_reset_stops();
-    EXPECT_EQ(out, "<SCU DMA> direct mode (06000000 -FFFFFFFC,00008087-> 06010000\n");
-    EXPECT_GT(scu.DMAC_0RAR - SRC, 0u);
-    EXPECT_LE(scu.DMAC_0RAR - SRC, 0x4000u);  // at most 4096 words moved, then no more
-    EXPECT_EQ(moved_bytes(), 0x1100u);
+    for (const GiveWayCase& c : kGiveWays) {
+        SCOPED_TRACE(c.name);
+        for (uint32_t i = 0; i < 0x1100; i++) mem.write1(1, DST + i, 0);
+        host_write(0x00, SRC);
+        host_write(0x04, DST);
+        host_write(0x08, c.count);
+        host_write(0x14, 0x8087);
+        c.signal();
+        con.capture_begin();
+        host_write(0x10, 0x101);
+        const std::string out = con.capture_end();
+        thread_reset_stops();
+        EXPECT_EQ(out, c.line);
+        if (c.cut) {
+            EXPECT_GT(scu.DMAC_0RAR - SRC, 0u);
+            EXPECT_LE(scu.DMAC_0RAR - SRC, 0x4000u);  // at most 4096 words moved, then no more
+        } else {
+            EXPECT_EQ(scu.DMAC_0RAR - SRC, c.count);
+        }
+        EXPECT_EQ(moved_bytes(), 0x1100u);
+    }
 }
 
 }  // namespace

@@ -184,16 +184,38 @@ TEST_F(DmacTest, TransferThatWritesItsOwnControlDoesNotRestartItself) {
     EXPECT_EQ(sh.DMAC_TCR0, 0u);
 }
 
-TEST_F(DmacTest, CountZeroGivesWayWhenTheProgramShutsDown) {
-    mem.write1(1, SRC + 0xFFF, 0x77);
-    thread_request_stop(ROLE_SH2A);
-    mem.write4ba(1, 0xFFFFFFB0, 1);
-    channel(0, SRC, DST, 0, EN | SRC_INC);  // 2^24 bytes onto one fixed byte
-    thread_reset_stops();
-    EXPECT_EQ(sh.DMAC_TCR0, 0x01000000u - 0x1000u);
-    EXPECT_EQ(sh.DMAC_SAR0, SRC + 0x1000);
-    EXPECT_EQ(byte(DST), 0x77);  // the last unit moved
-    EXPECT_NE(sh.DMAC_CHCR0 & 2, 0u);
+// A count of 0 asks for 2^24 units. Made on the test's own thread, the transfer gives
+// way after 0x1000 units when the machine goes down, or its processor or the monitor is
+// told to stop; the stop of another thread does not cut a transfer short.
+struct GiveWayCase {
+    const char* name;
+    void (*signal)();
+    uint32_t tcr;    // the count written
+    uint32_t units;  // the units moved
+};
+const GiveWayCase kGiveWays[] = {
+    {"its processor told to stop", [] { thread_request_stop(ROLE_SH2A); }, 0, 0x1000},
+    {"the monitor told to stop", [] { thread_request_stop(ROLE_MON); }, 0, 0x1000},
+    {"the machine going down", [] { thread_request_shutdown(); }, 0, 0x1000},
+    {"the other processor told to stop", [] { thread_request_stop(ROLE_SH2B); }, 0x2001, 0x2001},
+    {"the DSP told to stop", [] { thread_request_stop(ROLE_DSP1); }, 0x2001, 0x2001},
+};
+
+TEST_F(DmacTest, LongTransferGivesWayWhenTheProgramShutsDown) {
+    constexpr uint32_t TO = DATA + 0x8000;  // past every source byte the rows read
+    for (const GiveWayCase& c : kGiveWays) {
+        SCOPED_TRACE(c.name);
+        fresh_machine();
+        mem.write1(1, SRC + c.units - 1, 0x77);
+        c.signal();
+        mem.write4ba(1, 0xFFFFFFB0, 1);
+        channel(0, SRC, TO, c.tcr, EN | SRC_INC);  // bytes onto one fixed byte
+        thread_reset_stops();
+        EXPECT_EQ(sh.DMAC_TCR0, (c.tcr ? c.tcr : 0x01000000u) - c.units);
+        EXPECT_EQ(sh.DMAC_SAR0, SRC + c.units);
+        EXPECT_EQ(byte(TO), 0x77);  // the last unit moved
+        EXPECT_NE(sh.DMAC_CHCR0 & 2, 0u);
+    }
 }
 
 TEST_F(DmacTest, InterruptFromTheEndOfATransferIsAccepted) {
@@ -215,6 +237,22 @@ TEST_F(DmacTest, InterruptFromTheEndOfATransferIsAccepted) {
     EXPECT_EQ(sh.PC, 0x06020000u);
     EXPECT_EQ(get32(STACK - 8), BASE + 0x24);
     EXPECT_EQ((sh.SR >> 4) & 15, 8u);
+}
+
+TEST_F(DmacTest, TransferThatSetsBackItsOwnSourceRunsDownItsCount) {
+    // Longs onto DMAC_SAR0 from two longs that both hold SRC: every unit sets the
+    // source back to SRC, and it then moves on to SRC + 4.
+    sh.VSR.store(0);  // no trace line per unit
+    mem.write4ba(1, SRC, SRC);
+    mem.write4ba(1, SRC + 4, SRC);
+    mem.write4ba(1, 0xFFFFFFB0, 1);
+    con.capture_begin();
+    channel(0, SRC, 0xFFFFFF80, 0x3000, EN | LONG | SRC_INC);  // destination fixed on SAR0
+    EXPECT_EQ(con.capture_end(), "");
+    EXPECT_EQ(sh.DMAC_SAR0, SRC + 4);
+    EXPECT_EQ(sh.DMAC_TCR0, 0u);
+    EXPECT_NE(sh.DMAC_CHCR0 & 2, 0u);
+    EXPECT_EQ(sh.DMAC_DMAOR, 0u);
 }
 
 // Transfers that rewrite their own count never run down by it. Each case starts one,
