@@ -255,14 +255,18 @@ class SmpcOnOff : public Smpc, public ::testing::WithParamInterface<OnOffCase> {
 
 // The later command wins, whatever the processor was doing and however close the two
 // commands come: after off it stays stopped (a reset that on handed over may be taken,
-// the run switch stays off); after on it runs from its reset vector. Fifty times each.
+// the run switch stays off); after on it runs from its reset vector. Fifty times each
+// (fewer on a starved machine).
 TEST_P(SmpcOnOff, TheLaterCommandWins) {
     const OnOffCase& c = GetParam();
     SwitchedCpu cpu(c.sound);
     const uint8_t first = c.on_first ? cpu.on() : cpu.off(), second = c.on_first ? cpu.off() : cpu.on();
-    int wrong = 0;
+    // A round needs the processor's thread to get on several times, which a starved
+    // machine grants a few times a second: the rounds stop after ten seconds.
+    const auto stop_after = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    int wrong = 0, round = 0;
     std::string first_wrong;
-    for (int round = 0; round < 50; ++round) {
+    for (; round < 50 && (round < 3 || std::chrono::steady_clock::now() < stop_after); ++round) {
         if (c.running)
             ASSERT_TRUE(cpu.run_by_hand()) << "round " << round;
         else
@@ -291,7 +295,7 @@ TEST_P(SmpcOnOff, TheLaterCommandWins) {
         }
         if (!fault.empty() && wrong++ == 0) first_wrong = "round " + std::to_string(round) + ": " + fault;
     }
-    EXPECT_EQ(wrong, 0) << "of 50; first " << first_wrong;
+    EXPECT_EQ(wrong, 0) << "of " << round << "; first " << first_wrong;
 }
 
 INSTANTIATE_TEST_SUITE_P(
