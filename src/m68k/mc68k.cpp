@@ -83,19 +83,23 @@ void MC68K::i_rst() {
     // changed under its feet. Taking it leaves the run switch alone: the switch belongs
     // to whoever gave the command. Sound on sets it after this call, and a sound off
     // that follows at once clears it for good, whenever the loop gets to the reset.
+    std::unique_lock<std::mutex> g(loop_lock);
     if (loop_alive.load()) {
         if (std::this_thread::get_id() == loop_thread.load()) {
             take_reset();
             return;
         }
         reset_pending.store(true);
+        g.unlock();
         control_changed();  // a waiting loop wakes for it
         return;             // a loop that ends meanwhile takes it on its way out
     }
     // No loop (the machine build, a CPU driven on the caller's own thread): the whole
     // entry here, the run switch off while the vectors are read and on again after.
+    // No loop begins while the registers are written.
     VSR.fetch_and(uint16_t(~vsr::CPU_ACTIVE));
     take_reset();
+    g.unlock();
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
     VSR.fetch_or(vsr::CPU_ACTIVE);
 }
@@ -161,8 +165,11 @@ void MC68K::take_nmi() {
 
 void MC68K::main_loop() {
     jobs.open();
-    loop_thread.store(std::this_thread::get_id());
-    loop_alive.store(true);
+    {
+        std::lock_guard<std::mutex> g(loop_lock);
+        loop_thread.store(std::this_thread::get_id());
+        loop_alive.store(true);
+    }
     while (!stop_requested(ROLE_MC68K)) {
         if (reset_pending.exchange(false)) take_reset();
         if (jobs.pending()) jobs.take();
@@ -172,8 +179,13 @@ void MC68K::main_loop() {
         }
         if (!run()) break;
     }
-    loop_alive.store(false);
-    if (reset_pending.exchange(false)) take_reset();  // handed over as the loop ended
+    {
+        // A reset handed over as the loop ends is taken here, before i_rst can find no
+        // loop and take the next one on its own thread.
+        std::lock_guard<std::mutex> g(loop_lock);
+        loop_alive.store(false);
+        if (reset_pending.exchange(false)) take_reset();
+    }
     jobs.close();
 }
 
@@ -204,6 +216,11 @@ public:
     static constexpr uint32_t PUBLISH_EVERY = 1024;
 
     explicit Budget(std::atomic<uint32_t>& ttc) : ttc_(ttc), published_(ttc.load()) { take(published_); }
+    // The budget as another thread wrote it after this one published its end.
+    void renew() {
+        take(published_ = ttc_.load());
+        since_ = 0;
+    }
     uint32_t left() const { return local_; }
     bool counted() const { return down_; }
 
@@ -257,28 +274,32 @@ bool MC68K::run(uint64_t* steps) {
         return result;
     };
     take_sound_ram();
-    while (budget.left() != 0) {
-        uint16_t vsr = 0;
-        const Watched w = watched_step(budget, vsr);
-        if (w == Watched::stopped) return ends(false);
-        if (w == Watched::ended) return ends(true);
-        ++made;
-        if (vsr & (vsr::DISP_CODE | vsr::DISP_REGISTERS)) continue;
-        uint32_t n = budget.counted() ? std::min(budget.left(), FREE_RUN) : FREE_RUN;
-        // A pending NMI that could be taken is taken by a watched step once ICR runs out.
-        if ((vsr & vsr::INTERRUPT_ACCEPT) && (ISR1.load(std::memory_order_relaxed) & mc68k_isr1::NMI))
-            n = std::min(n, ICR);
-        if (n == 0 || !ram.base) continue;
-        const uint32_t b0 = BPL[0].load(std::memory_order_relaxed), b1 = BPL[1].load(std::memory_order_relaxed);
-        const uint32_t done =
-            (vsr & vsr::BREAK_POINT) && (b0 | b1) ? free_steps<true>(n, b0, b1) : free_steps<false>(n, 0, 0);
-        if (done == 0) continue;
-        made += done;
-        ICR -= std::min(ICR, done);
-        budget.after(done);
+    for (;;) {
+        while (budget.left() != 0) {
+            uint16_t vsr = 0;
+            const Watched w = watched_step(budget, vsr);
+            if (w == Watched::stopped) return ends(false);
+            if (w == Watched::ended) return ends(true);
+            ++made;
+            if (vsr & (vsr::DISP_CODE | vsr::DISP_REGISTERS)) continue;
+            uint32_t n = budget.counted() ? std::min(budget.left(), FREE_RUN) : FREE_RUN;
+            // A pending NMI that could be taken is taken by a watched step once ICR runs out.
+            if ((vsr & vsr::INTERRUPT_ACCEPT) && (ISR1.load(std::memory_order_relaxed) & mc68k_isr1::NMI))
+                n = std::min(n, ICR);
+            if (n == 0 || !ram.base) continue;
+            const uint32_t b0 = BPL[0].load(std::memory_order_relaxed), b1 = BPL[1].load(std::memory_order_relaxed);
+            const uint32_t done =
+                (vsr & vsr::BREAK_POINT) && (b0 | b1) ? free_steps<true>(n, b0, b1) : free_steps<false>(n, 0, 0);
+            if (done == 0) continue;
+            made += done;
+            ICR -= std::min(ICR, done);
+            budget.after(done);
+        }
+        // The budget published its end, 0. The run switch is cleared with it still 0: a
+        // budget written meanwhile (a start, an activity toggle) is run instead.
+        if (run_switch.end(0)) return ends(true);
+        budget.renew();
     }
-    VSR.fetch_and(uint16_t(~vsr::CPU_ACTIVE));
-    return ends(true);
 }
 
 // One step with everything rare looked at, in the order the loop has always taken
@@ -302,8 +323,7 @@ MC68K::Watched MC68K::watched_step(Budget& budget, uint16_t& vsr) {
         const uint32_t b0 = BPL[0].load(std::memory_order_relaxed), b1 = BPL[1].load(std::memory_order_relaxed);
         if ((b0 && PC == b0) || (b1 && PC == b1)) {
             const uint32_t at = PC;  // the registers are the monitor's once the switch is clear
-            TTC.store(0);
-            VSR.fetch_and(uint16_t(~vsr::CPU_ACTIVE));
+            run_switch.halt();
             con.print("M68K>Break=%08X\n", at);
             return Watched::ended;
         }
@@ -386,7 +406,7 @@ void gic(MC68K& c, bool trace) {
         con.print("%04X                     ", unsigned(mem.read2ba(CPU_NUMBER, bus_address(c.PC))));
         con.print("General Invalid Code\n");
     }
-    c.TTC.store(1);
+    c.run_switch.budget(1);
     c.PC += 2;
 }
 }  // namespace

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <thread>
 
+#include "bus/run_switch.h"
 #include "bus/switch_word.h"
 #include "host/hand_over.h"
 
@@ -60,7 +61,9 @@ public:
     void stat();                    // register dump
     // Reset: PC and A7 from the first two vectors. With no loop it is made on the
     // calling thread, the run switch cleared and set again; a living loop takes it
-    // before its next step and leaves the run switch as it finds it.
+    // before its next step and leaves the run switch as it finds it. A loop that ends
+    // takes what is pending before it is gone, and only then do callers take it
+    // themselves.
     void i_rst();
     void i_gic();
     void i_chk();
@@ -113,9 +116,15 @@ private:
     std::atomic<bool> reset_pending{false};
     std::atomic<bool> loop_alive{false};
     std::atomic<std::thread::id> loop_thread{};
+    std::mutex loop_lock;  // loop_alive and the reset that i_rst hands over or takes
     HandOver jobs;  // what hand_over gives the loop
     std::mutex wait_lock;  // only for the stopped loop's wait
     std::condition_variable wait_cv;
+
+public:
+    // TTC and the run switch written as a pair (bus/run_switch.h), by every writer but
+    // the loop's count-down.
+    RunSwitch run_switch{TTC, VSR};
 };
 
 extern MC68K m68k;

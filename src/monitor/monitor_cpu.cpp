@@ -51,19 +51,28 @@ void changed(P& p) {
 }
 
 // Starts a processor for count instructions: the budget first, so a processor that
-// sees its run switch also sees the count it is to run.
+// sees its run switch also sees the count it is to run. The SH-2s and the 68000 have
+// the pair written as one change (their loops and the SMPC write it too).
 template <class P>
 void start(P& p, uint32_t count) {
-    word::store(p.TTC, count);  // the SMPC writes the SH-2 counts from its own thread
-    p.VSR.fetch_or(vsr::CPU_ACTIVE);
+    if constexpr (requires { p.run_switch; }) {
+        p.run_switch.start(count);
+    } else {
+        word::store(p.TTC, count);
+        p.VSR.fetch_or(vsr::CPU_ACTIVE);
+    }
     changed(p);
 }
 
 // The activity switch: a stopped processor runs one instruction, a running one stops.
 template <class P>
 void toggle(P& p) {
-    word::store(p.TTC, 1);
-    p.VSR.fetch_xor(vsr::CPU_ACTIVE);
+    if constexpr (requires { p.run_switch; }) {
+        p.run_switch.toggle(1);
+    } else {
+        word::store(p.TTC, 1);
+        p.VSR.fetch_xor(vsr::CPU_ACTIVE);
+    }
     changed(p);
 }
 

@@ -10,6 +10,7 @@
 
 #include "bus/ipl.h"
 #include "bus/memory.h"
+#include "bus/run_switch.h"
 #include "bus/switch_word.h"
 #include "host/hand_over.h"
 #include "host/threads.h"
@@ -72,7 +73,8 @@ public:
     void raise_isr2(uint32_t bits) { raise(ISR2, bits); }
     void raise_isr3(uint32_t bits) { raise(ISR3, bits); }
     // Step budget (written by the monitor and the SMPC): each step lowers it and the
-    // processor stops when it reaches 0; TTC_FREE is never lowered.
+    // processor stops when it reaches 0; TTC_FREE is never lowered. Written together
+    // with the run switch through run_switch.
     std::atomic<uint32_t> TTC{0};
     static constexpr uint32_t TTC_FREE = 0xFFFFFFFF;
     uint32_t TUC = 0;       // next address of the monitor's disassembly
@@ -100,7 +102,9 @@ public:
     void init(int cpu_type);
     void main_loop();
     // Power-on reset. While the run loop lives it is handed to the processor's own
-    // thread, which takes it before its next instruction (at once when stopped).
+    // thread, which takes it before its next instruction (at once when stopped); a
+    // loop that ends takes what is pending before it is gone, and only then do callers
+    // take it themselves.
     void i_por();
     void i_mr();
     void i_gic();
@@ -348,9 +352,15 @@ private:
     std::atomic<uint64_t> free_until{0};
     std::atomic<bool> reset_pending{false};
     std::atomic<bool> loop_alive{false};
+    std::mutex loop_lock;  // loop_alive and the reset that i_por hands over or takes
     HandOver jobs;  // what hand_over gives the loop
     std::mutex wait_lock;  // only for the stopped loop's wait
     std::condition_variable wait_cv;
+
+public:
+    // The budget and the run switch written as a pair (bus/run_switch.h), by every
+    // writer but the loop's count-down.
+    RunSwitch run_switch{TTC, VSR};
 };
 
 extern SH sh2a, sh2b;

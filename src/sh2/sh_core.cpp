@@ -77,7 +77,10 @@ void SH::init(int cpu_type) {
 
 void SH::main_loop() {
     jobs.open();
-    loop_alive.store(true);
+    {
+        std::lock_guard<std::mutex> g(loop_lock);
+        loop_alive.store(true);
+    }
     while (!stop_requested(role())) {
         if (reset_pending.exchange(false)) take_por();  // a stopped processor takes it at once
         if (jobs.pending()) jobs.take();
@@ -86,8 +89,13 @@ void SH::main_loop() {
         else
             wait_for_start();
     }
-    loop_alive.store(false);
-    if (reset_pending.exchange(false)) take_por();  // handed over as the loop ended
+    {
+        // A reset handed over as the loop ends is taken here, before i_por can find no
+        // loop and take the next one on its own thread.
+        std::lock_guard<std::mutex> g(loop_lock);
+        loop_alive.store(false);
+        if (reset_pending.exchange(false)) take_por();
+    }
     jobs.close();
 }
 
@@ -202,8 +210,8 @@ SH::Look SH::watched_step(bool from_stop) {
 
     const uint32_t budget = TTC.load(std::memory_order_acquire);
     if (budget == 0) {  // started with nothing to run
-        VSR.fetch_and(uint16_t(~vsr::CPU_ACTIVE), std::memory_order_release);
-        return {Watched::stopped};
+        if (run_switch.end(0)) return {Watched::stopped};
+        return watched_step(from_stop);  // a budget given meanwhile: everything looked at again
     }
     const uint32_t b0 = BPL[0].load(std::memory_order_relaxed), b1 = BPL[1].load(std::memory_order_relaxed);
     const bool armed = (vsr & vsr::BREAK_POINT) && (b0 | b1);
@@ -211,8 +219,7 @@ SH::Look SH::watched_step(bool from_stop) {
         // Once the run switch is clear the registers are another thread's to read and
         // write: nothing of them is touched after it.
         const uint32_t at = PC;
-        TTC.store(0, std::memory_order_relaxed);
-        VSR.fetch_and(uint16_t(~vsr::CPU_ACTIVE), std::memory_order_release);
+        run_switch.halt();
         con.print("%s>Break=%08" PRIX32 "\n", CN == 1 ? "SH2A" : "SH2B", at);
         return {Watched::stopped};
     }
@@ -228,11 +235,11 @@ SH::Look SH::watched_step(bool from_stop) {
         return {Watched::stepped, true, armed, requests_pending(), b0, b1};
     }
     // A budget written by another thread meanwhile (the monitor, the SMPC) replaces ours.
+    // The last step lowers it and clears the run switch as one change, so that a start
+    // that comes just then is not switched off after it.
+    if (budget == 1) return {run_switch.last_step() ? Watched::stepped_last : Watched::stepped};
     uint32_t expected = budget;
-    if (TTC.compare_exchange_strong(expected, budget - 1) && budget == 1) {
-        VSR.fetch_and(uint16_t(~vsr::CPU_ACTIVE), std::memory_order_release);
-        return {Watched::stepped_last};
-    }
+    TTC.compare_exchange_strong(expected, budget - 1);
     return {Watched::stepped};
 }
 
@@ -295,12 +302,14 @@ void SH::exec(uint16_t code) {
 // ---- exception entries -------------------------------------------------------------
 
 void SH::i_por() {
-    reset_pending.store(true);
+    std::unique_lock<std::mutex> g(loop_lock);
     if (loop_alive.load()) {
+        reset_pending.store(true);
+        g.unlock();
         control_changed();
         return;
     }
-    if (reset_pending.exchange(false)) take_por();
+    take_por();  // no loop, and none begins until it is done
 }
 
 void SH::take_por() { reset_from(0); }

@@ -167,32 +167,29 @@ void SMPC::command(uint8_t code, uint16_t vsr) {
     }
     mem[OREG + 31].store(code);
     mem[STATUS_FLAG].store(0);
-    constexpr uint16_t run = vsr::CPU_ACTIVE;
     switch (code) {
     case 0x00: vcf_change(VCF_MASTER_ON, 0); break;
     case 0x01: vcf_change(0, VCF_MASTER_ON); break;  // the master keeps running
     case 0x02:
         vcf_change(VCF_SLAVE_ON, 0);
         sh2b.i_por();  // taken by the slave's own thread before its next instruction
-        word::store(sh2b.TTC, SH::TTC_FREE);
-        word::fetch_or(sh2b.VSR, run);
+        sh2b.run_switch.start(SH::TTC_FREE);
         sh2b.control_changed();  // a stopped slave wakes at once
         break;
     case 0x03:
         vcf_change(0, VCF_SLAVE_ON);
-        word::fetch_and(sh2b.VSR, static_cast<uint16_t>(~run));
+        sh2b.run_switch.stop();
         sh2b.control_changed();  // a running slave stops before its next instruction
         break;
     case 0x06:
         vcf_change(VCF_SOUND_ON, VCF_SOUND_OFF);
         m68k.i_rst();  // taken by the 68000's own thread; the run switch is set here
-        word::store(m68k.TTC, MC68K::TTC_FREE);
-        word::fetch_or(m68k.VSR, run);
+        m68k.run_switch.start(MC68K::TTC_FREE);
         m68k.control_changed();  // a running loop takes the new budget at once
         break;
     case 0x07:
         vcf_change(VCF_SOUND_OFF, VCF_SOUND_ON);
-        word::fetch_and(m68k.VSR, static_cast<uint16_t>(~run));
+        m68k.run_switch.stop();
         m68k.control_changed();
         break;
     case 0x08: vcf_change(VCF_CD_ON, VCF_CD_OFF); break;

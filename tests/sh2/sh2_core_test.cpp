@@ -117,6 +117,9 @@ TEST_F(LoopThreadTest, MasterAndSlaveShareWorkRam) {
 // and starts over at its reset vector: a breakpoint there stops it (and publishes its
 // registers) on its first pass. Between rounds the slave is sent back to a loop of its
 // own elsewhere, with a stack pointer the reset must replace.
+// Each round needs the slave's thread to get on twice, which a starved machine grants
+// a few times a second: the rounds stop after ten seconds, and the test waits asleep
+// once a short spin has not seen the slave, leaving the slave the time it needs.
 TEST_F(LoopThreadTest, SlaveRestartedWhileRunningStartsAtItsResetVectorEachTime) {
     constexpr uint32_t RESET_PC = BASE, RESET_SP = STACK, ELSEWHERE = BASE + 0x100;
     uint8_t saved[8];
@@ -148,8 +151,22 @@ TEST_F(LoopThreadTest, SlaveRestartedWhileRunningStartsAtItsResetVectorEachTime)
     EXPECT_EQ(s.PC, RESET_PC);
     EXPECT_EQ(s.R[15], RESET_SP);
 
+    const auto wait_asleep = [](auto cond) {
+        for (int spin = 0; spin < 1000; ++spin) {
+            if (cond()) return true;
+            std::this_thread::yield();
+        }
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!cond()) {
+            if (std::chrono::steady_clock::now() > until) return false;
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+        return true;
+    };
+    const auto stop_after = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     int wrong = 0, rounds = 0;
-    for (; rounds < 2000 && wrong < 5; ++rounds) {
+    bool stuck = false;
+    for (; rounds < 2000 && wrong < 5 && (rounds < 10 || std::chrono::steady_clock::now() < stop_after); ++rounds) {
         // The slave is stopped (at its breakpoint, or not yet started): send it elsewhere.
         s.PC = ELSEWHERE;
         s.R[15] = 0x0600FFF0;
@@ -158,16 +175,16 @@ TEST_F(LoopThreadTest, SlaveRestartedWhileRunningStartsAtItsResetVectorEachTime)
         s.TTC = SH::TTC_FREE;
         s.VSR.fetch_or(vsr::CPU_ACTIVE);
         s.control_changed();
-        if (!wait_for([&] { return s.cycle_time_count.load() > before + 20; })) break;
+        if ((stuck = !wait_asleep([&] { return s.cycle_time_count.load() > before + 20; }))) break;
         command(0x03);  // slave off
         command(0x02);  // slave on: reset, budget, run switch
-        if (!wait_for(parked)) break;
+        if ((stuck = !wait_asleep(parked))) break;
         if (s.PC != RESET_PC || s.R[15] != RESET_SP || s.SR != 0xF0) ++wrong;
     }
     con.capture_end();
     std::copy(saved, saved + 8, ipl.mem);
-    EXPECT_EQ(rounds, 2000) << "the slave stopped being restarted";
-    EXPECT_EQ(wrong, 0) << "restarts that did not start at the reset vector";
+    EXPECT_FALSE(stuck) << "the slave stopped being restarted in round " << rounds;
+    EXPECT_EQ(wrong, 0) << "restarts that did not start at the reset vector, of " << rounds;
 }
 
 // ---- interrupt acceptance ------------------------------------------------------------

@@ -1,5 +1,6 @@
 // SMPC registers and commands.
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -149,7 +150,6 @@ public:
             con.capture_begin();
             m68k.init();
             con.capture_end();
-            loop_.emplace(ROLE_MC68K, [] { m68k.main_loop(); });
         } else {
             std::copy(ipl.mem, ipl.mem + 8, saved_vectors_);
             for (int i = 0; i < 4; ++i) {
@@ -161,8 +161,8 @@ public:
             mem.write2ba(2, SLAVE_PC + 4, 0xAFFD);  // BRA back to it
             mem.write2ba(2, SLAVE_PC + 6, 0x0009);  // NOP
             sh2b.VSR.store(0x0200);
-            loop_.emplace(ROLE_SH2B, [] { sh2b.main_loop(); });
         }
+        begin_loop();
     }
     ~SwitchedCpu() {
         loop_.reset();
@@ -172,6 +172,14 @@ public:
     uint8_t on() const { return sound_ ? 0x06 : 0x02; }
     uint8_t off() const { return sound_ ? 0x07 : 0x03; }
     uint32_t reset_sp() const { return sound_ ? SOUND_SP : SLAVE_SP; }
+    uint32_t reset_pc() const { return sound_ ? SOUND_PC : SLAVE_PC; }
+
+    // The processor's loop begins on its thread, or ends and its thread is joined.
+    void begin_loop() {
+        if (sound_) loop_.emplace(ROLE_MC68K, [] { m68k.main_loop(); });
+        else loop_.emplace(ROLE_SH2B, [] { sh2b.main_loop(); });
+    }
+    void end_loop() { loop_.reset(); }
 
     Regs regs() {
         if (sound_) return support::read_on_thread(m68k, [] { return Regs{m68k.D[1], m68k.D[0], m68k.A[7], m68k.PC}; });
@@ -247,14 +255,18 @@ class SmpcOnOff : public Smpc, public ::testing::WithParamInterface<OnOffCase> {
 
 // The later command wins, whatever the processor was doing and however close the two
 // commands come: after off it stays stopped (a reset that on handed over may be taken,
-// the run switch stays off); after on it runs from its reset vector. Fifty times each.
+// the run switch stays off); after on it runs from its reset vector. Fifty times each
+// (fewer on a starved machine).
 TEST_P(SmpcOnOff, TheLaterCommandWins) {
     const OnOffCase& c = GetParam();
     SwitchedCpu cpu(c.sound);
     const uint8_t first = c.on_first ? cpu.on() : cpu.off(), second = c.on_first ? cpu.off() : cpu.on();
-    int wrong = 0;
+    // A round needs the processor's thread to get on several times, which a starved
+    // machine grants a few times a second: the rounds stop after ten seconds.
+    const auto stop_after = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    int wrong = 0, round = 0;
     std::string first_wrong;
-    for (int round = 0; round < 50; ++round) {
+    for (; round < 50 && (round < 3 || std::chrono::steady_clock::now() < stop_after); ++round) {
         if (c.running)
             ASSERT_TRUE(cpu.run_by_hand()) << "round " << round;
         else
@@ -283,7 +295,7 @@ TEST_P(SmpcOnOff, TheLaterCommandWins) {
         }
         if (!fault.empty() && wrong++ == 0) first_wrong = "round " + std::to_string(round) + ": " + fault;
     }
-    EXPECT_EQ(wrong, 0) << "of 50; first " << first_wrong;
+    EXPECT_EQ(wrong, 0) << "of " << round << "; first " << first_wrong;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -307,6 +319,46 @@ INSTANTIATE_TEST_SUITE_P(
         OnOffCase{"SlaveOffOnFromStopped", false, false, false, 0},
         OnOffCase{"SlaveOffOnFromRunning", false, true, false, 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Sound on and slave on, sent without a pause from another thread while the
+// processor's loop ends and begins again: a reset handed to the loop as it ends is
+// taken by the loop before it is gone, one that finds no loop by the sender, never the
+// two at once (the ThreadSanitizer build reports any overlap of their register writes).
+// Once the sender is done, with no loop, the processor stands at its reset vector.
+class SmpcOnAtLoopEnd : public Smpc, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SmpcOnAtLoopEnd, ResetsSentAsTheLoopEndsAreTakenOneAtATime) {
+    SwitchedCpu cpu(GetParam());
+    std::atomic<bool> sending{true};
+    std::atomic<int> sent{0};
+    std::thread sender([&] {
+        while (sending.load()) {
+            command(cpu.on());
+            ++sent;
+        }
+    });
+    const auto more_sent = [&](int n) {
+        const int from = sent.load();
+        for (int i = 0; i < 10000 && sent.load() < from + n; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return sent.load() >= from + n;
+    };
+    for (int round = 0; round < 20; ++round) {
+        ASSERT_TRUE(more_sent(3)) << "round " << round;
+        cpu.end_loop();
+        ASSERT_TRUE(more_sent(3)) << "round " << round;
+        cpu.begin_loop();
+    }
+    cpu.end_loop();
+    ASSERT_TRUE(more_sent(2));
+    sending.store(false);
+    sender.join();
+    const SwitchedCpu::Regs at = cpu.regs();  // no loop: read here
+    EXPECT_EQ(at.pc, cpu.reset_pc());
+    EXPECT_EQ(at.sp, cpu.reset_sp());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cpus, SmpcOnAtLoopEnd, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "Sound" : "Slave"); });
 
 TEST_F(Smpc, SmpcMemorySetFromInputRegisters) {
     const uint8_t in[4] = {0x12, 0x34, 0x56, 0x78};

@@ -15,7 +15,10 @@ public:
     LoopThread(const LoopThread&) = delete;
     LoopThread& operator=(const LoopThread&) = delete;
 
-    void stop() {
+    // Out of line: inlined into the destructor of a std::optional<LoopThread>, GCC 12's
+    // Release build loses track of the optional's engaged flag and warns that role_ may
+    // be read uninitialized.
+    [[gnu::noinline]] void stop() {
         if (!thread_.joinable()) return;
         thread_request_stop(role_);
         thread_.join();
