@@ -118,9 +118,10 @@ TEST_F(BootE2E, GoShowsThePictureKeysMoveTheBallP1StopsTheMaster) {
     EXPECT_EQ(pic.at(12, 41), kTextRow1);
 
     // p1 stops the master; two register dumps then agree, and show the program's state.
-    p.send("p1\n");
-    p.pump(300);
     size_t from = p.size();
+    p.send("p1\n");
+    ASSERT_TRUE(p.wait_for("SH2A>", from)) << p.output().substr(from);  // read and done
+    from = p.size();
     p.send("r\n");
     ASSERT_TRUE(p.wait_for("VSR =", from)) << p.output().substr(from);
     const uint32_t pc = reg_value(p.output(), "PC  ", from);
@@ -185,7 +186,9 @@ TEST_F(BootE2E, BreakpointInTheMainLoopStopsTheMasterTraceStepsItGoRunsOn) {
     p.send("xr\n");
     from = p.size();
     p.send("t 2\n");
-    p.pump(1000);
+    // The steps are made on the master's thread: a dump after each, its last line VSR's.
+    ASSERT_TRUE(p.wait_for_count("VSR =", 2, from)) << p.output().substr(from);
+    ASSERT_TRUE(p.wait_for("\n", p.output().rfind("VSR ="))) << p.output().substr(from);
     p.send("xr\n");
     const std::vector<uint32_t> steps = dumped_pcs(p.output(), from);
     ASSERT_EQ(steps.size(), 2u) << p.output().substr(from);
@@ -200,7 +203,7 @@ TEST_F(BootE2E, BreakpointInTheMainLoopStopsTheMasterTraceStepsItGoRunsOn) {
     p.send("bc 0\n");
     from = p.size();
     p.send("g\n");
-    p.pump(1000);
+    p.pump(1000);  // time for a break that must not come
     p.send("!\n");
     ASSERT_TRUE(p.wait_for("\tCPU Active\t\t", from)) << p.output().substr(from);
     const std::string after = p.output().substr(from);

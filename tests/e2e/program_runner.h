@@ -156,6 +156,14 @@ public:
         }
         return true;
     }
+    // The same for text standing there `times` times at or after from.
+    bool wait_for_count(const std::string& text, size_t times, size_t from = 0, int seconds = 60) {
+        for (size_t n = 0; n < times; ++n, ++from) {
+            if (!wait_for(text, from, seconds)) return false;
+            from = out_.find(text, from);
+        }
+        return true;
+    }
     void send(const std::string& text) {
         ASSERT_EQ(write(to_, text.data(), text.size()), ssize_t(text.size()));
     }
