@@ -80,7 +80,7 @@ protected:
 
     // Waits (reading the program's output meanwhile) for a dumped picture that passes test.
     template <class Test>
-    bool wait_picture(Program& p, Picture& pic, Test test, int seconds = 60) {
+    bool wait_picture(Program& p, Picture& pic, Test test, int seconds = e2e::kWaitSeconds) {
         const auto deadline = Clock::now() + std::chrono::seconds(seconds);
         while (Clock::now() < deadline) {
             if (!p.pump(50)) return false;

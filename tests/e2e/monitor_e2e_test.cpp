@@ -44,7 +44,7 @@ TEST_F(MonitorE2E, EnterProgramBreakGoRegistersDumpQuit) {
         if (!p.wait_for("VSR =", before)) return true;  // the dump's last line; no more waiting
         dump = p.output().substr(before);
         return dump.find("R1  =00000013") != std::string::npos;
-    });
+    }, std::chrono::seconds(e2e::kWaitSeconds));
     p.send("q\n");
     EXPECT_EQ(p.finish(), 0) << p.output();
     EXPECT_TRUE(looping);

@@ -76,8 +76,8 @@ TEST_P(SoundE2E, TheLaterCommandWins) {
         if (pair == 1) run("g", "SH2A>");
         char made[16];
         std::snprintf(made, sizeof made, "R3  =%08X", unsigned(pair));
-        const bool done =
-            support::eventually([&] { return run("r", "SH2A>").find(made) != std::string::npos; });
+        const bool done = support::eventually([&] { return run("r", "SH2A>").find(made) != std::string::npos; },
+                                              std::chrono::seconds(e2e::kWaitSeconds));
         ASSERT_TRUE(done) << "the master did not make the pair\n" << p.output();
         if (!c.running) {
             // Time for a late reset or steps that must not come.
@@ -88,10 +88,12 @@ TEST_P(SoundE2E, TheLaterCommandWins) {
         std::string after;
         if (c.running) {
             // Its reset taken on its own thread (the mark made) and D0 counting on.
-            support::eventually([&] {
-                after = run("r", "M68K>");
-                return field(after, "D1  =") == 1 && field(after, "D0  =") != field(before, "D0  =");
-            });
+            support::eventually(
+                [&] {
+                    after = run("r", "M68K>");
+                    return field(after, "D1  =") == 1 && field(after, "D0  =") != field(before, "D0  =");
+                },
+                std::chrono::seconds(e2e::kWaitSeconds));
         } else {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));  // time for steps that must not come
             after = run("r", "M68K>");
