@@ -110,9 +110,10 @@ TEST_F(BootE2E, GoShowsThePictureKeysMoveTheBallP1StopsTheMaster) {
     EXPECT_EQ(pic.at(kStartX + 8, kStartY + 8), kBall);
     const int start = ball_x(pic);
 
-    // Hold RIGHT until the ball has moved, then let go.
+    // Hold RIGHT until the ball has moved, then let go. A frame's step right shows it:
+    // without the key it stands still. (A starved machine makes a frame in many seconds.)
     std::ofstream(dir / "keys") << "CD\n";
-    const bool moved = wait_picture(p, pic, [start](const Picture& s) { return ball_x(s) >= start + 20; });
+    const bool moved = wait_picture(p, pic, [start](const Picture& s) { return ball_x(s) > start; });
     std::filesystem::remove(dir / "keys");
     EXPECT_TRUE(moved) << "the ball follows the arrow key";
     EXPECT_EQ(pic.at(12, 41), kTextRow1);
