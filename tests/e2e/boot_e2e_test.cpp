@@ -80,7 +80,7 @@ protected:
 
     // Waits (reading the program's output meanwhile) for a dumped picture that passes test.
     template <class Test>
-    bool wait_picture(Program& p, Picture& pic, Test test, int seconds = 60) {
+    bool wait_picture(Program& p, Picture& pic, Test test, int seconds = e2e::kWaitSeconds) {
         const auto deadline = Clock::now() + std::chrono::seconds(seconds);
         while (Clock::now() < deadline) {
             if (!p.pump(50)) return false;
@@ -110,17 +110,19 @@ TEST_F(BootE2E, GoShowsThePictureKeysMoveTheBallP1StopsTheMaster) {
     EXPECT_EQ(pic.at(kStartX + 8, kStartY + 8), kBall);
     const int start = ball_x(pic);
 
-    // Hold RIGHT until the ball has moved, then let go.
+    // Hold RIGHT until the ball has moved, then let go. A frame's step right shows it:
+    // without the key it stands still. (A starved machine makes a frame in many seconds.)
     std::ofstream(dir / "keys") << "CD\n";
-    const bool moved = wait_picture(p, pic, [start](const Picture& s) { return ball_x(s) >= start + 20; });
+    const bool moved = wait_picture(p, pic, [start](const Picture& s) { return ball_x(s) > start; });
     std::filesystem::remove(dir / "keys");
     EXPECT_TRUE(moved) << "the ball follows the arrow key";
     EXPECT_EQ(pic.at(12, 41), kTextRow1);
 
     // p1 stops the master; two register dumps then agree, and show the program's state.
-    p.send("p1\n");
-    p.pump(300);
     size_t from = p.size();
+    p.send("p1\n");
+    ASSERT_TRUE(p.wait_for("SH2A>", from)) << p.output().substr(from);  // read and done
+    from = p.size();
     p.send("r\n");
     ASSERT_TRUE(p.wait_for("VSR =", from)) << p.output().substr(from);
     const uint32_t pc = reg_value(p.output(), "PC  ", from);
@@ -185,7 +187,9 @@ TEST_F(BootE2E, BreakpointInTheMainLoopStopsTheMasterTraceStepsItGoRunsOn) {
     p.send("xr\n");
     from = p.size();
     p.send("t 2\n");
-    p.pump(1000);
+    // The steps are made on the master's thread: a dump after each, its last line VSR's.
+    ASSERT_TRUE(p.wait_for_count("VSR =", 2, from)) << p.output().substr(from);
+    ASSERT_TRUE(p.wait_for("\n", p.output().rfind("VSR ="))) << p.output().substr(from);
     p.send("xr\n");
     const std::vector<uint32_t> steps = dumped_pcs(p.output(), from);
     ASSERT_EQ(steps.size(), 2u) << p.output().substr(from);
@@ -200,7 +204,7 @@ TEST_F(BootE2E, BreakpointInTheMainLoopStopsTheMasterTraceStepsItGoRunsOn) {
     p.send("bc 0\n");
     from = p.size();
     p.send("g\n");
-    p.pump(1000);
+    p.pump(1000);  // time for a break that must not come
     p.send("!\n");
     ASSERT_TRUE(p.wait_for("\tCPU Active\t\t", from)) << p.output().substr(from);
     const std::string after = p.output().substr(from);

@@ -30,7 +30,7 @@ TEST_F(DisplayE2E, ADisplayThatCannotBeReachedIsOneLineAndTheProgramRunsHeadless
     };
     for (const auto& c : cases) {
         e2e::ProgramRunner p(dir.path(), "", c.env, /*keep_display_env=*/true);
-        ASSERT_TRUE(p.wait_for(e2e::kTags, 0, 30)) << p.output() << support::read_file(dir / "stderr.txt");
+        ASSERT_TRUE(p.wait_for(e2e::kTags)) << p.output() << support::read_file(dir / "stderr.txt");
         p.send("q\n");
         EXPECT_EQ(p.finish(), 0) << support::read_file(dir / "stderr.txt");
         EXPECT_EQ(support::count_of(p.output(), c.line), 1u) << p.output();
@@ -93,7 +93,7 @@ TEST_F(DisplayE2E, ADisplayLostWhileRunningTearsDownAsTheCloseBoxDoesAndEndsNonZ
     ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
     support::write_file(dir / "torvane.ini", "[system]\nbackupram=b.brm\n");
     e2e::ProgramRunner p(dir.path(), "", {"DISPLAY=" + x.display(), "QT_QPA_PLATFORM=xcb"}, /*keep_display_env=*/true);
-    ASSERT_TRUE(p.wait_for(e2e::kTags, 0, 30)) << p.output() << support::read_file(dir / "stderr.txt");
+    ASSERT_TRUE(p.wait_for(e2e::kTags)) << p.output() << support::read_file(dir / "stderr.txt");
     EXPECT_EQ(p.output().find("cannot be reached"), std::string::npos) << p.output();
     x.stop();
     const int code = p.finish();

@@ -17,7 +17,7 @@ using FilesE2E = e2e::ProgramTest;
 TEST_F(FilesE2E, AnIniThatIsAFifoIsSaidOnceAndTheProgramStartsAndQuits) {
     ASSERT_EQ(mkfifo(ini().c_str(), 0600), 0);
     e2e::ProgramRunner p(dir.path());
-    ASSERT_TRUE(p.wait_for(e2e::kTags, 0, 30)) << p.output();
+    ASSERT_TRUE(p.wait_for(e2e::kTags)) << p.output();
     p.send("q\n");
     EXPECT_EQ(p.finish(), 0) << p.output();
     EXPECT_EQ(support::count_of(p.output(), "torvane.ini is a FIFO, not a regular file: not opened\n"), 1u) << p.output();

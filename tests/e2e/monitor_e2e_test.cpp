@@ -7,6 +7,7 @@
 #include <string>
 
 #include "program_runner.h"
+#include "support/eventually.h"
 
 namespace {
 
@@ -36,13 +37,18 @@ TEST_F(MonitorE2E, EnterProgramBreakGoRegistersDumpQuit) {
     ASSERT_TRUE(p.wait_for("06004000 E1 12 71 01 AF FE 00 09 ")) << p.output();
 
     // The register dump of the running master: R1 holds 0x13 once the loop is reached.
-    const size_t before = p.size();
-    p.send("r\n");
-    const bool dumped = p.wait_for("VSR =", before, 10);  // the dump's last line
+    std::string dump;
+    const bool looping = support::eventually([&] {
+        const size_t before = p.size();
+        p.send("r\n");
+        if (!p.wait_for("VSR =", before)) return true;  // the dump's last line; no more waiting
+        dump = p.output().substr(before);
+        return dump.find("R1  =00000013") != std::string::npos;
+    }, std::chrono::seconds(e2e::kWaitSeconds));
     p.send("q\n");
     EXPECT_EQ(p.finish(), 0) << p.output();
-    if (!dumped) GTEST_SKIP() << "the SH-2 register dump is not built yet";
-    EXPECT_NE(p.output().find("R1  =00000013", before), std::string::npos) << p.output();
+    EXPECT_TRUE(looping);
+    EXPECT_NE(dump.find("R1  =00000013"), std::string::npos) << p.output();
 }
 
 TEST_F(MonitorE2E, EndOfInputQuits) {

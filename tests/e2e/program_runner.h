@@ -33,6 +33,11 @@ namespace e2e {
 // The thread tags, in role order, that the program prints once its threads run.
 inline constexpr char kTags[] = "RTI,SH2A,SH2B,MC68K,DSP1,DrawDDS,MON\n";
 
+// How long one wait for the program may last: only against a hang. A starved machine
+// gives the program's threads a sliver of one CPU, where its start alone, or a frame
+// drawn in full, can take a minute.
+inline constexpr int kWaitSeconds = 300;
+
 // A test of the built program, skipped when there is none, with a directory of its own
 // for the program (dir).
 class ProgramTest : public ::testing::Test {
@@ -149,10 +154,18 @@ public:
     }
     // Reads standard output until it holds text at or after position from (true), or
     // the output ends or the time runs out (false).
-    bool wait_for(const std::string& text, size_t from = 0, int seconds = 60) {
+    bool wait_for(const std::string& text, size_t from = 0, int seconds = kWaitSeconds) {
         const auto deadline = Clock::now() + std::chrono::seconds(seconds);
         while (out_.find(text, from) == std::string::npos) {
             if (read_some(deadline) <= 0) return false;
+        }
+        return true;
+    }
+    // The same for text standing there `times` times at or after from.
+    bool wait_for_count(const std::string& text, size_t times, size_t from = 0, int seconds = kWaitSeconds) {
+        for (size_t n = 0; n < times; ++n, ++from) {
+            if (!wait_for(text, from, seconds)) return false;
+            from = out_.find(text, from);
         }
         return true;
     }
@@ -171,10 +184,10 @@ public:
     // exit status (-1 on a signal or a time-out). Input stays as it is.
     int finish() {
         if (!started()) return -1;
-        const auto out_deadline = Clock::now() + std::chrono::seconds(60);
+        const auto out_deadline = Clock::now() + std::chrono::seconds(kWaitSeconds);
         while (read_some(out_deadline) > 0) {
         }
-        const auto deadline = Clock::now() + std::chrono::seconds(30);
+        const auto deadline = Clock::now() + std::chrono::seconds(kWaitSeconds);
         int status = 0;
         for (;;) {
             if (waitpid(pid_, &status, WNOHANG) == pid_) break;

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "program_runner.h"
+#include "support/eventually.h"
 
 namespace {
 
@@ -75,17 +76,28 @@ TEST_P(SoundE2E, TheLaterCommandWins) {
         if (pair == 1) run("g", "SH2A>");
         char made[16];
         std::snprintf(made, sizeof made, "R3  =%08X", unsigned(pair));
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        bool done = false;
-        while (!(done = run("r", "SH2A>").find(made) != std::string::npos) &&
-               std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const bool done = support::eventually([&] { return run("r", "SH2A>").find(made) != std::string::npos; },
+                                              std::chrono::seconds(e2e::kWaitSeconds));
         ASSERT_TRUE(done) << "the master did not make the pair\n" << p.output();
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));  // time for a late reset
+        if (!c.running) {
+            // Time for a late reset or steps that must not come.
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
         run("c3", "M68K>");
         const std::string before = run("r", "M68K>");
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        const std::string after = run("r", "M68K>");
+        std::string after;
+        if (c.running) {
+            // Its reset taken on its own thread (the mark made) and D0 counting on.
+            support::eventually(
+                [&] {
+                    after = run("r", "M68K>");
+                    return field(after, "D1  =") == 1 && field(after, "D0  =") != field(before, "D0  =");
+                },
+                std::chrono::seconds(e2e::kWaitSeconds));
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));  // time for steps that must not come
+            after = run("r", "M68K>");
+        }
         run("r d1 0", "M68K>");  // for the next pair
         run("c1", "SH2A>");
         const long long vsr = field(after, "VSR =");

@@ -20,6 +20,7 @@
 #include "host/threads.h"
 #include "host/window.h"
 #include "monitor/monitor.h"
+#include "support/eventually.h"
 #include "support/stdin_pipe.h"
 #include "support/temp_dir.h"
 #include "support/text.h"
@@ -43,9 +44,11 @@ std::vector<std::string> events() {
     return event_log;
 }
 
-void wait_for_event(const std::string& what, long times = 1) {
+// Whether the event came (times times) before the deadline.
+bool wait_for_event(const std::string& what, long times = 1) {
     std::unique_lock<std::mutex> g(log_lock);
-    log_grew.wait(g, [&] { return std::count(event_log.begin(), event_log.end(), what) >= times; });
+    return log_grew.wait_for(g, support::kDeadline,
+                             [&] { return std::count(event_log.begin(), event_log.end(), what) >= times; });
 }
 
 class RecordingPort : public WindowPort {
@@ -183,7 +186,7 @@ TEST_F(FrameTest, TeardownAskedOnAnEmulationThreadIsPassedToTheWindowThread) {
     set_role_loop(ROLE_MON, [] { frame_request_teardown(); });
     set_role_loop(ROLE_RTI, [] { w1_destroy(); });
     build();
-    wait_for_event("port:request_teardown", 2);
+    ASSERT_TRUE(wait_for_event("port:request_teardown", 2));
     auto log = events();
     EXPECT_EQ(std::count(log.begin(), log.end(), "port:quit 0"), 0);
     EXPECT_FALSE(teardown_started());
@@ -232,7 +235,7 @@ TEST_F(FrameTest, MonitorQuitAsksForTheTeardown) {
     reset_role_loops();
     build();
     ASSERT_TRUE(input.send("d 0\nq\n"));
-    wait_for_event("port:request_teardown");
+    ASSERT_TRUE(wait_for_event("port:request_teardown"));
     w1_destroy();
     EXPECT_FALSE(thread_any_running());
 }

@@ -16,6 +16,8 @@
 #include "host/console.h"
 #include "host/threads.h"
 #include "host/window.h"
+#include "sh2/sh.h"
+#include "support/eventually.h"
 #include "support/stdin_pipe.h"
 #include "support/temp_dir.h"
 #include "support/text.h"
@@ -81,13 +83,8 @@ protected:
         return n;
     }
     template <class Cond>
-    static bool wait_for(Cond cond, std::chrono::seconds limit = std::chrono::seconds(60)) {
-        const auto until = Clock::now() + limit;
-        while (!cond()) {
-            if (Clock::now() > until) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return true;
+    static bool wait_for(Cond cond) {
+        return support::eventually(cond);
     }
     // One command line, once the monitor has read and carried out the one before it:
     // returns what the session printed from this command on, until its next prompt.
@@ -130,8 +127,10 @@ TEST_F(MachineSession, CommandsOnRunningProcessorsThenQuit) {
     command("c2");
     command("xm");
     command("c1");
+    const int64_t stood = sh2a.cycle_time_count.load();
     command("g");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // Well into the program: its set-up done, the main loop going round.
+    ASSERT_TRUE(wait_for([stood] { return sh2a.cycle_time_count.load() > stood + 1'000'000; }));
 
     // The master while it runs: its registers, a write of two, memory read and written.
     EXPECT_NE(command("r").find("VSR =4"), std::string::npos);  // running
@@ -211,13 +210,18 @@ TEST_F(MachineSession, CommandsOnRunningProcessorsThenQuit) {
     command("i 4");  // the program's handler for it halts the master in a loop
     // The vector is the boot ROM's (VBR 0): the master loops in the handler it names,
     // its stack one frame lower, nowhere near the sweep that an all-ones vector gives.
+    // The loop keeps the interrupt mask it came with, so V-blank and the SMPC's report
+    // still come: a dump may find the master in their handlers, at a raised mask.
     const uint32_t halt = rom_long(0x10);
-    for (int i = 0; i < 5; ++i) {
+    int at_halt = 0;
+    for (int i = 0; i < 50 && at_halt < 5; ++i) {
         const std::string dump = command("r");
-        EXPECT_EQ(register_of(dump, "PC  ="), halt) << dump;
         const uint32_t sp = register_of(dump, "R15 =");
         EXPECT_TRUE(sp >= 0x06000000 && sp <= 0x06100000 - 8) << dump;
+        if (register_of(dump, "PC  =") == halt) ++at_halt;
+        else EXPECT_NE(register_of(dump, "SR  =") & 0xF0, 0u) << "neither in the loop nor in an interrupt\n" << dump;
     }
+    EXPECT_EQ(at_halt, 5);
 
     input_.send("q\n");
     ASSERT_TRUE(port_.wait_teardown(std::chrono::seconds(60)));

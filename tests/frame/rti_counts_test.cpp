@@ -4,6 +4,7 @@
 namespace {
 
 struct CountsCase {
+    const char* name;
     const char* ini;
     int64_t vmax, vsync, vdisp, dot, cd;
     const char* lines;
@@ -32,19 +33,20 @@ TEST_P(RtiCounts, DerivesCountsAndPrintsFourLines) {
 INSTANTIATE_TEST_SUITE_P(
     Ini, RtiCounts,
     ::testing::Values(
-        CountsCase{"", 382861, 6029, 376832, 4, 6029,
+        CountsCase{"Defaults", "", 382861, 6029, 376832, 4, 6029,
                    "count_of_Vmax =000000000005D78D\ncount_of_Vsync=000000000000178D\n"
                    "count_of_dot  =0000000000000004\ncount_of_cd   =000000000000178D\n"},
         // A long sync part: the CD period is capped at 0x240000.
-        CountsCase{"[rti]\nrate_of_Vsync=7000\n", 3014656, 2637824, 376832, 4, 0x240000,
+        CountsCase{"LongSyncCapsTheCdPeriod", "[rti]\nrate_of_Vsync=7000\n", 3014656, 2637824, 376832, 4, 0x240000,
                    "count_of_Vmax =00000000002E0000\ncount_of_Vsync=0000000000284000\n"
                    "count_of_dot  =0000000000000004\ncount_of_cd   =0000000000240000\n"},
-        CountsCase{"[RTI]\nCount_Of_Dot=8\n", 765722, 12058, 753664, 8, 12058,
+        CountsCase{"DotOfEightAnyCase", "[RTI]\nCount_Of_Dot=8\n", 765722, 12058, 753664, 8, 12058,
                    "count_of_Vmax =00000000000BAF1A\ncount_of_Vsync=0000000000002F1A\n"
                    "count_of_dot  =0000000000000008\ncount_of_cd   =0000000000002F1A\n"},
-        CountsCase{"[rti]\ncount_of_dot=0\n", 0, 0, 0, 0, 0,
+        CountsCase{"DotOfZero", "[rti]\ncount_of_dot=0\n", 0, 0, 0, 0, 0,
                    "count_of_Vmax =0000000000000000\ncount_of_Vsync=0000000000000000\n"
-                   "count_of_dot  =0000000000000000\ncount_of_cd   =0000000000000000\n"}));
+                   "count_of_dot  =0000000000000000\ncount_of_cd   =0000000000000000\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Huge ini values wrap in 64 bits instead of overflowing (the sanitizer build checks
 // that nothing signed overflows); the parts still add up.

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "host/threads.h"
+#include "support/eventually.h"
 
 namespace {
 
@@ -233,11 +234,10 @@ TEST_F(Rti, LoopRunsPassesUntilStoppedAndSleepsWhilePaused) {
     thread_reset_stops();
     rti.VSR.fetch_and(static_cast<uint16_t>(~0xC000));  // paused
     std::thread loop([] { rti.interrupt_loop(); });
-    usleep(20000);
+    usleep(20000);  // time for a pass that must not run
     EXPECT_EQ(rti.VSR.load() & 0x8000, 0);  // nothing ran while paused
     rti.VSR.fetch_or(0x4000);
-    for (int i = 0; i < 2000 && !(rti.VSR.load() & 0x8000); ++i) usleep(1000);
-    EXPECT_EQ(rti.VSR.load() & 0x8000, 0x8000);
+    EXPECT_TRUE(support::eventually([] { return rti.VSR.load() & 0x8000; }));
     thread_request_stop(ROLE_RTI);
     loop.join();
     thread_reset_stops();

@@ -89,6 +89,7 @@ TEST_F(RtiVideo, Timer0LineRaisesSource3) {
 }
 
 struct Timer1Case {
+    const char* name;
     uint32_t mode;
     uint32_t compare;
     uint32_t expect_source4;
@@ -116,9 +117,10 @@ TEST_P(RtiTimer1, Source4AfterItsLines) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, RtiTimer1,
-                         ::testing::Values(Timer1Case{0x100, 100, 1},    // only at the compare line
-                                           Timer1Case{0x000, 100, 224},  // after every line
-                                           Timer1Case{0x100, 5000, 0})); // a line that never comes
+                         ::testing::Values(Timer1Case{"AtTheCompareLine", 0x100, 100, 1},
+                                           Timer1Case{"AfterEveryLine", 0x000, 100, 224},
+                                           Timer1Case{"LineThatNeverComes", 0x100, 5000, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RtiVideo, Timer1DelayIsDotsTimesCountOfDot) {
     scu.TIMER1_SDR = 5;

@@ -252,7 +252,7 @@ TEST_F(MenuTest, CommandExecWalksTheTableAndWaitsForTheDisplayThreadsWalk) {
     std::thread other([&] {
         std::lock_guard<std::recursive_mutex> g(vdp1.walk_lock);
         held.store(true);
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));  // a walk's time; the menu's must wait it out
         released.store(true);
     });
     while (!held.load()) std::this_thread::yield();

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "host/hand_over.h"
+#include "support/eventually.h"
 
 namespace {
 
@@ -79,7 +80,8 @@ TEST(HandOver, ClosingLoopMakesWhatIsPending) {
     Owner o;
     o.start(std::chrono::milliseconds(200));  // looks too late for the work below
     std::thread ender([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        // Once the work is handed over (its wake comes after it is in place).
+        EXPECT_TRUE(support::eventually([&] { return o.wakes.load() > 0; })) << "the work was not handed over";
         o.stop = true;
     });
     EXPECT_EQ(o.run_here(), o.thread.get_id());
@@ -126,7 +128,7 @@ TEST(HandOver, NestedWorkRunsAtOnceOnTheThreadMakingTheWork) {
         SCOPED_TRACE(loop ? "the loop makes the work" : "no loop: the caller makes the work");
         auto* n = new Nest;
         if (loop) n->owner.start(std::chrono::microseconds(50));
-        const bool ended = ends_within(std::chrono::seconds(10), n, [](Nest& n) {
+        const bool ended = ends_within(support::kDeadline, n, [](Nest& n) {
             n.owner.jobs.run(
                 [&n] {
                     n.outer = std::this_thread::get_id();
@@ -152,7 +154,7 @@ TEST(HandOver, OtherCallersWaitForWorkThatNests) {
         bool ran_early = false, other_after_outer = false;
     };
     auto* t = new Two;
-    const bool ended = ends_within(std::chrono::seconds(10), t, [](Two& t) {
+    const bool ended = ends_within(support::kDeadline, t, [](Two& t) {
         std::thread first([&t] {
             t.owner.jobs.run(
                 [&t] {

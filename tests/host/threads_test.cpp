@@ -25,6 +25,7 @@ TEST_F(ThreadsTest, StopWakesALongPauseAtOnceAndOnlyForItsRole) {
     auto start = clk::now();
     std::thread other([&] { other_result = thread_pause(ROLE_MON, 20); });
     std::thread waiter([&] { result = thread_pause(ROLE_DSP1, 60000); });
+    // Time to get into the pause; a stop that comes first is seen at once all the same.
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
     thread_request_stop(ROLE_DSP1);
     waiter.join();

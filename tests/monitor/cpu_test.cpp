@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "monitor_fixture.h"
+#include "support/eventually.h"
 #include "support/loop_thread.h"
 
 namespace {
@@ -274,10 +275,11 @@ TEST_F(CpuCmdTest, BreakpointSwitchedOnDuringAFreeRunStopsTheLoop) {
     m68k.TTC = MC68K::TTC_FREE;
     std::atomic<int> result{-1};
     std::thread loop([&result] { result = m68k.run() ? 1 : 0; });
+    // Time for the run to get going; on a slow start the switch comes before it, which
+    // ends the same way.
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     run("xb");
-    for (int i = 0; i < 2000 && result.load() < 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    if (result.load() < 0) thread_request_stop(ROLE_MC68K);
+    if (!support::eventually([&result] { return result.load() >= 0; })) thread_request_stop(ROLE_MC68K);
     loop.join();
     EXPECT_EQ(result.load(), 1);  // ended by the breakpoint, not by the stop request
     EXPECT_EQ(m68k.PC, 0x1002u);
@@ -295,12 +297,7 @@ TEST_F(CpuCmdTest, SwitchesTurnedWhileAnShRunsTakeEffectAtOnce) {
     mem.write2ba(1, LOOP + 2, 0xAFFD);  // BRA LOOP
     mem.write2ba(1, LOOP + 4, 0x0009);  // NOP
     sh2a.PC = LOOP;
-    const auto until = [](auto cond) {
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!cond())
-            if (std::chrono::steady_clock::now() > limit) return false;
-        return true;
-    };
+    const auto until = [](auto cond) { return support::eventually(cond); };
     const auto count = [] { return sh2a.cycle_time_count.load(); };
     const auto runs_on_from = [&](int64_t from) { return until([&] { return count() > from + 10'000; }); };
     support::LoopThread loop(ROLE_SH2A, [] { sh2a.main_loop(); });
@@ -322,7 +319,7 @@ TEST_F(CpuCmdTest, SwitchesTurnedWhileAnShRunsTakeEffectAtOnce) {
     EXPECT_TRUE(runs_on_from(count()));
     run("r vsr 0290");
     const int64_t at_clear = count();
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // time for steps that must not come
     loop.stop();
     EXPECT_LE(count(), at_clear + 16);
     EXPECT_EQ(sh2a.VSR.load(), 0x0290);

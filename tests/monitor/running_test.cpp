@@ -15,6 +15,7 @@
 #include "bus/ipl.h"
 
 #include "monitor_fixture.h"
+#include "support/eventually.h"
 #include "support/loop_thread.h"
 
 namespace {
@@ -41,10 +42,7 @@ protected:
         mem.write2ba(3, 0x05A00000 + at, 0x5280);
         mem.write2ba(3, 0x05A00000 + at + 2, 0x60FC);
     }
-    static bool until(bool (*cond)()) {
-        for (int i = 0; i < 2000 && !cond(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        return cond();
-    }
+    static bool until(bool (*cond)()) { return support::eventually(cond); }
 };
 
 constexpr uint32_t SH_A = 0x06000100, SH_B = 0x06000200, SH_HANDLER = 0x06000300;

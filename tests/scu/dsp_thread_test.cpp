@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "scu_fixture.h"
+#include "support/eventually.h"
 
 namespace {
 
@@ -27,7 +28,8 @@ struct Snapshot {
 class DspThreadTest : public ScuTest {
 protected:
     // What only stops a hang: every wait below is for a state, this is its bound.
-    static constexpr std::chrono::seconds DEADLINE{30};
+    static constexpr std::chrono::seconds DEADLINE = support::kDeadline;
+    static constexpr unsigned WAIT_MS = DEADLINE.count() * 1000;
 
     void SetUp() override {
         ScuTest::SetUp();
@@ -54,12 +56,7 @@ protected:
 
     template <class Cond>
     static bool until(Cond cond) {
-        const auto limit = std::chrono::steady_clock::now() + DEADLINE;
-        while (!cond()) {
-            if (std::chrono::steady_clock::now() > limit) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
+        return support::eventually(cond, DEADLINE);
     }
     // Hands work to the DSP thread from a thread of its own; the future is ready once
     // the work has run.
@@ -98,7 +95,7 @@ const std::initializer_list<uint32_t> LOOP = {0xA8000003, 0x00001B02, 0x00001007
 TEST_F(DspThreadTest, LoopRunsItsBodyLopPlusOneTimes) {
     load(0, LOOP);
     start();
-    ASSERT_TRUE(scu_dsp.wait_stopped(2000));
+    ASSERT_TRUE(scu_dsp.wait_stopped(WAIT_MS));
     EXPECT_EQ(scu_dsp.CT0, 4);
     for (unsigned k = 0; k < 4; k++) EXPECT_EQ(bank0(k), 7u);
     EXPECT_EQ(bank0(4), 0u);
@@ -110,9 +107,9 @@ TEST_F(DspThreadTest, LoopRunsItsBodyLopPlusOneTimes) {
 TEST_F(DspThreadTest, StartWithoutPcBitGoesOnAfterTheEnd) {
     load(0, LOOP);
     start();
-    ASSERT_TRUE(scu_dsp.wait_stopped(2000));
+    ASSERT_TRUE(scu_dsp.wait_stopped(WAIT_MS));
     start();  // zero words up to 255, then the program again from word 0
-    ASSERT_TRUE(scu_dsp.wait_stopped(2000));
+    ASSERT_TRUE(scu_dsp.wait_stopped(WAIT_MS));
     EXPECT_EQ(scu_dsp.CT0, 8);
     EXPECT_EQ(scu_dsp.PC.load(), 5);
 }
@@ -130,7 +127,7 @@ TEST_F(DspThreadTest, ConditionalJumpChoosesTheEnd) {
         load(0x20, {ENDI});
         load(0, {0x80000010, 0x00001C00, 0x01860000, 0x14000000, c.jump, END});
         start();
-        ASSERT_TRUE(scu_dsp.wait_stopped(2000));
+        ASSERT_TRUE(scu_dsp.wait_stopped(WAIT_MS));
         EXPECT_EQ(host_read(0x80), c.pcp);
         EXPECT_EQ(scu_dsp.PC.load(), c.pc);
     }
@@ -142,7 +139,7 @@ TEST_F(DspThreadTest, ImmediateToPcJumpsAndTraces) {
     load(0, {0xB0000040});
     con.capture_begin();
     start();
-    ASSERT_TRUE(scu_dsp.wait_stopped(2000));
+    ASSERT_TRUE(scu_dsp.wait_stopped(WAIT_MS));
     stop_thread();
     EXPECT_EQ(con.capture_end(), "00000000 B0000040 MVI 00040,[PC]\n00000040 F8000000 ENDI\n");
     EXPECT_EQ(scu_dsp.TOP, 0);
@@ -262,7 +259,7 @@ TEST_P(DspLpsTest, LoopTakesWorkAndStops) {
         EXPECT_EQ(con.capture_end(), "") << "words ran after the host's stop";
         break;
     }
-    ASSERT_TRUE(scu_dsp.wait_stopped(30000));
+    ASSERT_TRUE(scu_dsp.wait_stopped(WAIT_MS));
     // After an END, the words the count still runs.
     auto ended = [&] { return std::find(c.ends.begin(), c.ends.end(), Where{s.pc, s.lop}) != c.ends.end(); };
     EXPECT_TRUE(until([&] { return snapshot(s) && ended(); })) << "PC " << unsigned(s.pc) << " LOP " << s.lop;
@@ -303,7 +300,7 @@ TEST_P(DspLookTest, LpsEndsAtAStopMadeSinceTheLook) {
         for (uint32_t v : c.pcp_writes) scu_dsp.pcp_write(v);
         scu_dsp.word();  // the LPS
     });
-    if (word.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+    if (word.wait_for(support::kDeadline) != std::future_status::ready) {
         thread_request_stop(ROLE_DSP1);  // ends the loop, so the test can end
         word.get();
         FAIL() << "the LPS ran on after the host's stop";

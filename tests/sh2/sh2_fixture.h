@@ -17,6 +17,7 @@
 #include "host/console.h"
 #include "host/threads.h"
 #include "sh2/sh.h"
+#include "support/eventually.h"
 
 class Sh2Fixture : public ::testing::Test {
 protected:
@@ -116,15 +117,10 @@ protected:
         thread_request_stop(role);
         t.join();
     }
-    // Waits up to ten seconds for cond; whether it came.
+    // Waits for cond (support::eventually); whether it came.
     template <class Cond>
     static bool wait_for(Cond cond) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!cond()) {
-            if (std::chrono::steady_clock::now() > until) return false;
-            std::this_thread::yield();
-        }
-        return true;
+        return support::eventually(cond);
     }
     // The step count of s once its loop, whose run switch was just turned off, has been
     // stopped. The loop, told of the switch (control_changed), finishes the step it is
@@ -133,7 +129,7 @@ protected:
     // loop that missed the switch would run on by millions meanwhile.
     static int64_t count_after_switch_off(const SH& s, int role, std::thread& t) {
         const int64_t switched_off = s.cycle_time_count.load();
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));  // time for steps that must not come
         stop_loop(role, t);
         const int64_t count = s.cycle_time_count.load();
         EXPECT_GE(count, switched_off);

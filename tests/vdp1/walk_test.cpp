@@ -575,7 +575,7 @@ TEST_F(Vdp1Walk, WalksNeverOverlap) {
             vdp1.command_exec();
             done.store(true);
         });
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));  // time for a walk that must not come
         EXPECT_FALSE(done.load());  // waits for the frame to end
         EXPECT_EQ(sh2a.ISR2.load(), 0u);
     }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/threads.h"
+#include "support/eventually.h"
 #include "vdp2_fixture.h"
 
 namespace {
@@ -185,12 +186,13 @@ TEST_F(DisplayTest, DisplayThreadPresentsOneFramePerFlag) {
     std::thread t(w1_vdp2dds);
     for (int i = 1; i <= 3; ++i) {
         rti.VSR.fetch_or(0x8000);
-        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while ((rti.VSR.load() & 0x8000) && std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // The flag taken and its frame presented.
+        EXPECT_TRUE(support::eventually([&] { return !(rti.VSR.load() & 0x8000) && port.frame_count() >= i; }))
+            << i;
         EXPECT_EQ(rti.VSR.load(), 0x4000);
         EXPECT_EQ(port.frame_count(), i);
     }
+    // Time for a frame that must not come.
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(port.frame_count(), 3);  // no flag, no frame
     thread_request_stop(ROLE_DRAWDDS);
