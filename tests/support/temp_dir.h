@@ -27,10 +27,14 @@ inline std::string read_file(const std::string& path) {
     return s.str();
 }
 
-// Whether the whole file was written.
+// Writes the whole file, or throws with the reason: a test whose input file came out
+// short (a full disk) fails saying so, not with what the machine then made of it.
 inline bool write_file(const std::string& path, std::string_view bytes) {
     std::ofstream out(path, std::ios::binary);
-    return bool(out.write(bytes.data(), std::streamsize(bytes.size())).flush());
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+    out.close();
+    if (!out) throw std::runtime_error("cannot write " + path + ": " + std::strerror(errno));
+    return true;
 }
 
 inline bool write_file(const std::string& path, const std::vector<uint8_t>& bytes) {
