@@ -38,9 +38,9 @@ public:
         vsr_.fetch_and(uint16_t(~vsr::CPU_ACTIVE));
     }
     // A new budget alone.
-    void budget(uint32_t budget) {
+    void budget(uint32_t count) {
         std::lock_guard<std::mutex> g(lock_);
-        ttc_.store(budget);
+        ttc_.store(count);
     }
     // The loop at a breakpoint: no budget left, the switch cleared.
     void halt() {
@@ -49,11 +49,11 @@ public:
         vsr_.fetch_and(uint16_t(~vsr::CPU_ACTIVE));
     }
     // The loop, whose budget ran out: the switch is cleared if the budget still holds
-    // `left`, what the loop last stored in it. False when another writer gave a new
-    // budget meanwhile: the loop runs on under it.
-    bool end(uint32_t left) {
+    // the 0 the loop left in it. False when another writer gave a new budget meanwhile:
+    // the loop runs on under it.
+    bool end() {
         std::lock_guard<std::mutex> g(lock_);
-        if (ttc_.load() != left) return false;
+        if (ttc_.load() != 0) return false;
         vsr_.fetch_and(uint16_t(~vsr::CPU_ACTIVE));
         return true;
     }

@@ -297,7 +297,7 @@ bool MC68K::run(uint64_t* steps) {
         }
         // The budget published its end, 0. The run switch is cleared with it still 0: a
         // budget written meanwhile (a start, an activity toggle) is run instead.
-        if (run_switch.end(0)) return ends(true);
+        if (run_switch.end()) return ends(true);
         budget.renew();
     }
 }

@@ -210,7 +210,7 @@ SH::Look SH::watched_step(bool from_stop) {
 
     const uint32_t budget = TTC.load(std::memory_order_acquire);
     if (budget == 0) {  // started with nothing to run
-        if (run_switch.end(0)) return {Watched::stopped};
+        if (run_switch.end()) return {Watched::stopped};
         return watched_step(from_stop);  // a budget given meanwhile: everything looked at again
     }
     const uint32_t b0 = BPL[0].load(std::memory_order_relaxed), b1 = BPL[1].load(std::memory_order_relaxed);

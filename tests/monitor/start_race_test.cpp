@@ -11,6 +11,7 @@
 #include "bus/ipl.h"
 #include "monitor_fixture.h"
 #include "smpc/smpc.h"
+#include "support/eventually.h"
 #include "support/loop_thread.h"
 
 namespace {
@@ -52,16 +53,6 @@ protected:
         MonitorTest::TearDown();
     }
 
-    template <class Cond>
-    static bool wait_for(Cond cond) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!cond()) {
-            if (std::chrono::steady_clock::now() > until) return false;
-            std::this_thread::yield();
-        }
-        return true;
-    }
-
 private:
     uint8_t saved_vectors_[8] = {};
 };
@@ -88,7 +79,7 @@ TEST_P(StartRace, AStartAsACountedRunEndsKeepsTheProcessorRunning) {
                              c.sound ? +[] { m68k.main_loop(); } : +[] { sh2b.main_loop(); });
     run(c.sound ? "c3" : "c2");
     smpc.write1(1, 0x1F, on, 0);
-    ASSERT_TRUE(wait_for([&] { return count() > 1000; })) << "its loop does not run";
+    ASSERT_TRUE(support::eventually([&] { return count() > 1000; })) << "its loop does not run";
 
     // The rounds run for at most a few seconds: a starved machine makes fewer of them.
     constexpr int ROUNDS = 30000;

@@ -156,12 +156,7 @@ TEST_F(LoopThreadTest, SlaveRestartedWhileRunningStartsAtItsResetVectorEachTime)
             if (cond()) return true;
             std::this_thread::yield();
         }
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!cond()) {
-            if (std::chrono::steady_clock::now() > until) return false;
-            std::this_thread::sleep_for(std::chrono::microseconds(100));
-        }
-        return true;
+        return support::eventually(cond);
     };
     const auto stop_after = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     int wrong = 0, rounds = 0;

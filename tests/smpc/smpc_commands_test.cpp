@@ -8,6 +8,7 @@
 
 #include "bus/ipl.h"
 #include "frame/rti_fixture.h"
+#include "support/eventually.h"
 #include "support/loop_thread.h"
 
 namespace {
@@ -223,14 +224,10 @@ public:
         regs();
         regs();
     }
-    // Whether the count goes on, within two seconds.
+    // Whether the count goes on (the deadline only ends a hang).
     bool counting() {
         const uint32_t from = regs().count;
-        for (int i = 0; i < 2000; ++i) {
-            if (regs().count - from > 100) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
+        return support::eventually([&] { return regs().count - from > 100; });
     }
 
 private:
@@ -339,8 +336,7 @@ TEST_P(SmpcOnAtLoopEnd, ResetsSentAsTheLoopEndsAreTakenOneAtATime) {
     });
     const auto more_sent = [&](int n) {
         const int from = sent.load();
-        for (int i = 0; i < 10000 && sent.load() < from + n; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        return sent.load() >= from + n;
+        return support::eventually([&] { return sent.load() >= from + n; });
     };
     for (int round = 0; round < 20; ++round) {
         ASSERT_TRUE(more_sent(3)) << "round " << round;
