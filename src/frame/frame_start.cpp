@@ -54,7 +54,10 @@ constexpr BuildStep build_steps[] = {
     {"bram.init", [] { bram.init(); }},
     {"sh2a.init", [] { sh2a.init(1); }},
     {"sh2b.init", [] { sh2b.init(2); }},
-    {"m68k.init", [] { m68k.init(); }},
+    // The reset leaves the 68000's run switch on with nothing to run, which its loop's
+    // first pass would clear whenever it comes: cleared here, before any thread runs,
+    // so the switch reads 0 until Sound ON.
+    {"m68k.init", [] { m68k.init(), m68k.run_switch.end(); }},
     {"scu_dsp.init", [] { scu_dsp.init(); }},
     {"smpc.init", [] { smpc.init(); }},
     {"scu.init", [] { scu.init(); }},

@@ -60,7 +60,8 @@ void MC68K::init() {
     ISR1.store(0);
     attention.store(0);
     ICR = 0;
-    TTC.store(0);
+    run_switch.reset();
+    illegal_end = false;
     TUC = 0;
     TSR = 0;
     BPL[0].store(0);
@@ -204,21 +205,22 @@ void MC68K::control_changed() {
     wait_cv.notify_all();
 }
 
-// The count is kept in a register while it runs and published every few steps with a
-// compare-and-swap, so it is only ever lowered from a value that is not 0. A value
-// written by another thread (the monitor's activity command, i_gic, the SMPC) replaces
-// ours and pays for the step at whose end it is seen. TTC_FREE is not a count: it
-// stays as it is until another value replaces it.
+// The count is kept in a register while it runs and written out every few steps and
+// at its end, while the run's order stands (bus/run_switch.h). A start written by
+// another thread (the monitor's t, g and p, i_gic, the SMPC) is a new order: the run
+// ends and the new budget is taken whole, the steps already made belonging to the run
+// before. TTC_FREE is not a count: it stays as it is until another order replaces it.
 class MC68K::Budget {
 public:
     // Also the length of a run of free steps (less the watched step before them): every
     // request that matters raises the attention word, so a longer run delays nothing.
     static constexpr uint32_t PUBLISH_EVERY = 1024;
 
-    explicit Budget(std::atomic<uint32_t>& ttc) : ttc_(ttc), published_(ttc.load()) { take(published_); }
-    // The budget as another thread wrote it after this one published its end.
+    explicit Budget(MC68K& c) : c_(c) { renew(); }
+    // The budget of the latest order, taken whole.
     void renew() {
-        take(published_ = ttc_.load());
+        take(c_.run_switch.take());
+        c_.illegal_end = false;
         since_ = 0;
     }
     uint32_t left() const { return local_; }
@@ -226,23 +228,21 @@ public:
 
     // After `steps` steps, at least one.
     void after(uint32_t steps) {
-        const uint32_t now = ttc_.load(std::memory_order_relaxed);
-        if (now != published_) {
-            take(published_ = now);
-            local_ -= down_;
-        } else if (down_) {
-            local_ -= steps;
+        if (c_.run_switch.renewed()) return renew();
+        if (c_.illegal_end) [[unlikely]] {
+            // The step's illegal code gave the run a budget of one, which that step pays.
+            c_.illegal_end = false;
+            take(0);
+            return publish();
         }
+        local_ -= steps * down_;
         since_ += steps;
         if (since_ >= PUBLISH_EVERY || local_ == 0) publish();
     }
     void publish() {
-        uint32_t seen = published_;
-        if (ttc_.compare_exchange_strong(seen, local_))
-            published_ = local_;
-        else
-            take(published_ = seen);  // written meanwhile: theirs wins
         since_ = 0;
+        if (local_ == TTC_FREE) return;  // nothing counted
+        if (!c_.run_switch.set(local_)) renew();  // a later order: its budget instead
     }
 
 private:
@@ -250,8 +250,7 @@ private:
         local_ = count;
         down_ = count != TTC_FREE && count != 0;
     }
-    std::atomic<uint32_t>& ttc_;
-    uint32_t published_;
+    MC68K& c_;
     uint32_t local_ = 0;
     uint32_t down_ = 0;  // what a step takes off the count: 0 for TTC_FREE (and for 0)
     uint32_t since_ = 0;
@@ -267,7 +266,7 @@ private:
 // (a test) are seen at the next watched step, at most FREE_RUN steps later.
 bool MC68K::run(uint64_t* steps) {
     constexpr uint32_t FREE_RUN = Budget::PUBLISH_EVERY - 1;
-    Budget budget(TTC);
+    Budget budget(*this);
     uint64_t made = 0;
     const auto ends = [&](bool result) {
         if (steps) *steps = made;
@@ -280,6 +279,7 @@ bool MC68K::run(uint64_t* steps) {
             const Watched w = watched_step(budget, vsr);
             if (w == Watched::stopped) return ends(false);
             if (w == Watched::ended) return ends(true);
+            if (w == Watched::looked) continue;
             ++made;
             if (vsr & (vsr::DISP_CODE | vsr::DISP_REGISTERS)) continue;
             uint32_t n = budget.counted() ? std::min(budget.left(), FREE_RUN) : FREE_RUN;
@@ -295,15 +295,17 @@ bool MC68K::run(uint64_t* steps) {
             ICR -= std::min(ICR, done);
             budget.after(done);
         }
-        // The budget published its end, 0. The run switch is cleared with it still 0: a
-        // budget written meanwhile (a start, an activity toggle) is run instead.
+        // The budget ran out and 0 is written out. The run switch is cleared unless a
+        // later order came meanwhile (a start, an activity toggle): that one is run.
         if (run_switch.end()) return ends(true);
         budget.renew();
     }
 }
 
 // One step with everything rare looked at, in the order the loop has always taken
-// them; gives the switch word it ran under.
+// them; gives the switch word it ran under. A reset is taken before work handed over,
+// so that work sees what was sent before it; a new order after both, with a second look
+// at the reset, since whoever sends a reset with a start stores the reset first.
 MC68K::Watched MC68K::watched_step(Budget& budget, uint16_t& vsr) {
     if (attention.load(std::memory_order_relaxed)) attention.exchange(0, std::memory_order_acquire);
     if (stop_requested(ROLE_MC68K)) [[unlikely]] {
@@ -312,6 +314,11 @@ MC68K::Watched MC68K::watched_step(Budget& budget, uint16_t& vsr) {
     }
     if (reset_pending.load(std::memory_order_relaxed) && reset_pending.exchange(false)) take_reset();
     if (jobs.pending()) [[unlikely]] jobs.take();  // before the switch word: it may be one
+    if (run_switch.renewed()) [[unlikely]] {
+        budget.renew();
+        if (reset_pending.exchange(false)) take_reset();
+        if (budget.left() == 0) return Watched::looked;
+    }
     vsr = VSR.load(std::memory_order_acquire);
     if (!(vsr & vsr::CPU_ACTIVE)) [[unlikely]] {
         // Switched off by another thread (the SMPC's sound off, the monitor): the run
@@ -323,7 +330,7 @@ MC68K::Watched MC68K::watched_step(Budget& budget, uint16_t& vsr) {
         const uint32_t b0 = BPL[0].load(std::memory_order_relaxed), b1 = BPL[1].load(std::memory_order_relaxed);
         if ((b0 && PC == b0) || (b1 && PC == b1)) {
             const uint32_t at = PC;  // the registers are the monitor's once the switch is clear
-            run_switch.halt();
+            if (!run_switch.halt()) return Watched::looked;  // a start meanwhile: taken at the next look
             con.print("M68K>Break=%08X\n", at);
             return Watched::ended;
         }
@@ -401,21 +408,27 @@ void MC68K::set_sr(uint16_t value) {
 }
 
 namespace {
-void gic(MC68K& c, bool trace) {
-    if (trace) {
-        con.print("%04X                     ", unsigned(mem.read2ba(CPU_NUMBER, bus_address(c.PC))));
-        con.print("General Invalid Code\n");
-    }
-    c.run_switch.budget(1);
-    c.PC += 2;
+void gic_line(const MC68K& c) {
+    con.print("%04X                     ", unsigned(mem.read2ba(CPU_NUMBER, bus_address(c.PC))));
+    con.print("General Invalid Code\n");
 }
 }  // namespace
 
-void MC68K::i_gic() { gic(*this, VSR.load() & vsr::DISP_CODE); }
+// The monitor's entry, made on the 68000's thread between two steps: a budget of one,
+// a new order, so that a running 68000 makes one more step and stops.
+void MC68K::i_gic() {
+    if (VSR.load() & vsr::DISP_CODE) gic_line(*this);
+    run_switch.budget(1);
+    PC += 2;
+}
 
-// As a handler it ends the run after this step: the loop looks at the count it wrote.
+// The handler of every word without one: the step that runs it is the run's last.
+// Its budget of one belongs to the run it ends; a start written since that run took
+// its budget stands.
 void mc68k::illegal(MC68K& c, uint32_t) {
-    gic(c, c.vsr_snap & vsr::DISP_CODE);
+    if (c.vsr_snap & vsr::DISP_CODE) gic_line(c);
+    if (c.run_switch.set(1)) c.illegal_end = true;
+    c.PC += 2;
     c.attention.fetch_or(MC68K::LOOK);
 }
 

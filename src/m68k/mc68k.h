@@ -97,14 +97,15 @@ public:
 
     // Interpreter internals, public for the handler files.
     uint16_t vsr_snap = 0;          // the switch word the steps run under, read by each watched step
+    bool illegal_end = false;       // the step's illegal code ended the run (its budget of one written)
     void exception(unsigned vector, uint32_t return_address);
     void set_sr(uint16_t value);    // TSR = SR, SR = value, supervisor-stack switch
 
 private:
     class Budget;
     // ended: the run is over (a breakpoint, the run switch cleared by another thread);
-    // stopped: the thread is told to stop.
-    enum class Watched : uint8_t { ran, ended, stopped };
+    // stopped: the thread is told to stop; looked: no step made, a new order taken.
+    enum class Watched : uint8_t { ran, ended, stopped, looked };
     void decode_step(uint16_t code);
     Watched watched_step(Budget& budget, uint16_t& vsr);
     template <bool Armed> [[gnu::noinline]] uint32_t free_steps(uint32_t max, uint32_t bp0, uint32_t bp1);
@@ -122,8 +123,7 @@ private:
     std::condition_variable wait_cv;
 
 public:
-    // TTC and the run switch written as a pair (bus/run_switch.h), by every writer but
-    // the loop's count-down.
+    // TTC and the run switch written as a pair (bus/run_switch.h): the later writer wins.
     RunSwitch run_switch{TTC, VSR};
 };
 

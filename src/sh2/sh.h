@@ -358,8 +358,8 @@ private:
     std::condition_variable wait_cv;
 
 public:
-    // The budget and the run switch written as a pair (bus/run_switch.h), by every
-    // writer but the loop's count-down.
+    // The budget and the run switch written as a pair (bus/run_switch.h): the later
+    // writer wins.
     RunSwitch run_switch{TTC, VSR};
 };
 

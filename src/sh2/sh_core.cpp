@@ -25,7 +25,7 @@ void SH::init(int cpu_type) {
     ISR2.store(0);
     ISR3.store(0);
     JAD = TUC = 0;
-    TTC.store(0);
+    run_switch.reset();
     BPL[0].store(0);
     BPL[1].store(0);
     for (auto& d : DT) d = 0;
@@ -127,6 +127,7 @@ void SH::control_changed() {
 uint64_t SH::run(uint64_t max_steps) {
     uint64_t done = 0;
     Look look;
+    run_switch.take();
     while (done < max_steps) {
         const bool requests = look.requests;
         done += free_run(look, max_steps - done);
@@ -196,22 +197,27 @@ SH_CODE_PAGE SH::code_page() const {
 [[gnu::noinline]] size_t SH::fetch_outside() { return sh_table_index(fetch(PC)); }
 
 // One step with everything rare looked at. from_stop: the first step of a run, which
-// does not break at its own address (else `g` could never leave a breakpoint). Sets
-// `free` when the next steps need no watching but the breakpoints. The switch word is
-// read after attention is cleared: a writer that changed it and raised attention
-// before is seen now, one that raises it after stops the free steps.
+// does not break at its own address (else `g` could never leave a breakpoint); a start
+// written since the run took its budget begins a new run here. Sets `free` when the
+// next steps need no watching but the breakpoints. The switch word is read after
+// attention is cleared: a writer that changed it and raised attention before is seen
+// now, one that raises it after stops the free steps.
 SH::Look SH::watched_step(bool from_stop) {
     if (attention.load(std::memory_order_relaxed)) attention.exchange(0, std::memory_order_acquire);
     if (jobs.pending()) [[unlikely]] jobs.take();  // before the switch word: it may be one
+    if (run_switch.renewed()) [[unlikely]] {
+        run_switch.take();
+        from_stop = true;
+    }
     const uint16_t vsr = VSR.load(std::memory_order_acquire);
     if (stop_requested(role())) return {Watched::stopped};
     if (reset_pending.load(std::memory_order_relaxed) && reset_pending.exchange(false)) take_por();
     if (!(vsr & vsr::CPU_ACTIVE)) return {Watched::stopped};  // switched off by another thread
 
-    const uint32_t budget = TTC.load(std::memory_order_acquire);
+    const uint32_t budget = run_switch.left();
     if (budget == 0) {  // started with nothing to run
         if (run_switch.end()) return {Watched::stopped};
-        return watched_step(from_stop);  // a budget given meanwhile: everything looked at again
+        return watched_step(true);  // a start meanwhile: everything looked at again
     }
     const uint32_t b0 = BPL[0].load(std::memory_order_relaxed), b1 = BPL[1].load(std::memory_order_relaxed);
     const bool armed = (vsr & vsr::BREAK_POINT) && (b0 | b1);
@@ -219,7 +225,7 @@ SH::Look SH::watched_step(bool from_stop) {
         // Once the run switch is clear the registers are another thread's to read and
         // write: nothing of them is touched after it.
         const uint32_t at = PC;
-        run_switch.halt();
+        if (!run_switch.halt()) return watched_step(true);  // a start meanwhile runs from here
         con.print("%s>Break=%08" PRIX32 "\n", CN == 1 ? "SH2A" : "SH2B", at);
         return {Watched::stopped};
     }
@@ -234,13 +240,10 @@ SH::Look SH::watched_step(bool from_stop) {
         if (code || dump) return {Watched::stepped};
         return {Watched::stepped, true, armed, requests_pending(), b0, b1};
     }
-    // A budget written by another thread meanwhile (the monitor, the SMPC) replaces ours.
-    // The last step lowers it and clears the run switch as one change, so that a start
-    // that comes just then is not switched off after it.
-    if (budget == 1) return {run_switch.last_step() ? Watched::stepped_last : Watched::stepped};
-    uint32_t expected = budget;
-    TTC.compare_exchange_strong(expected, budget - 1);
-    return {Watched::stepped};
+    // The step is counted against the budget it ran under. A start written meanwhile
+    // is not: it is taken whole before the next step. The last step lowers the budget
+    // to 0 and clears the run switch as one change.
+    return {run_switch.count_down() == RunSwitch::Count::last ? Watched::stepped_last : Watched::stepped};
 }
 
 // A step with the listing line of its instruction before it (a delayed branch shows

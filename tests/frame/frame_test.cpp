@@ -19,6 +19,7 @@
 #include "host/profile.h"
 #include "host/threads.h"
 #include "host/window.h"
+#include "m68k/mc68k.h"
 #include "monitor/monitor.h"
 #include "support/eventually.h"
 #include "support/stdin_pipe.h"
@@ -309,6 +310,23 @@ TEST_F(FrameTest, ALostDisplayIsOneLineAndTheTeardownWithNothingAskedOfThePort) 
     EXPECT_NE(std::find(log.begin(), log.end(), "smpc.free"), log.end());
     EXPECT_NE(std::find(log.begin(), log.end(), "cd.release"), log.end());
     EXPECT_EQ(std::find(log.begin(), log.end(), "port:quit 0"), log.end());  // the port is out of it
+}
+
+// The 68000 waits for Sound ON: its run switch is off when the monitor takes its first
+// command, whether or not its own loop has made its first pass by then (here it never
+// does).
+TEST_F(FrameTest, TheSoundCpusRunSwitchIsOffWhenTheMonitorStarts) {
+    static std::atomic<uint16_t> seen{0};
+    seen = 0xFFFF;
+    set_role_loop(ROLE_MC68K, waiting_loop<ROLE_MC68K>);
+    set_role_loop(ROLE_MON, [] {
+        seen = m68k.VSR.load();
+        record("monitor");
+    });
+    build();
+    ASSERT_TRUE(wait_for_event("monitor"));
+    EXPECT_EQ(seen.load(), 0x0210);  // Interrupt Accept and Break Point, as the reset left them
+    EXPECT_EQ(m68k.TTC.load(), 0u);
 }
 
 TEST_F(FrameTest, MonitorStartsWithTheMasterSelected) {

@@ -122,7 +122,7 @@ TEST_F(LoopTest, CountSetToZeroByAnotherThreadIsNeverLoweredPastZero) {
     m68k.VSR |= 0x4000;
     std::thread stopper([] {
         while (m68k.TTC.load() == 0xFFFFFFF0) std::this_thread::yield();
-        m68k.TTC = 0;
+        m68k.run_switch.budget(0);
     });
     // The loop publishes its count every few steps; the write above wins.
     EXPECT_TRUE(m68k.run());
@@ -403,7 +403,7 @@ TEST_F(LoopTest, BudgetWrittenByAnotherThreadDuringTheRunWins) {
         RunOnThread run;
         for (int i = 0; i < 2000 && m68k.TTC.load() == 0x7FFFFFFF; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        m68k.TTC = written;  // as the monitor and the SMPC write it
+        m68k.run_switch.budget(written);  // as the monitor and the SMPC write it
         m68k.control_changed();
         if (written == MC68K::TTC_FREE) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
