@@ -43,9 +43,7 @@ struct SCU_DSP_REGISTERS {
     uint8_t CT0 = 0, CT1 = 0, CT2 = 0, CT3 = 0;
     uint8_t TOP = 0;
     uint8_t TN = 0;
-    uint8_t PRA = 0;
     uint32_t TUC = 0;
-    uint32_t DRAP = 0;
 };
 
 // What the monitor's register dump shows: the plain registers and the words other
@@ -81,6 +79,9 @@ public:
     std::atomic<uint16_t> VSR{0};  // vsr::DISP_CODE traces every program word
     std::atomic<uint32_t> TTC{0};
     std::atomic<uint32_t> PCP{0};  // shared with the host: changed only atomically
+    // Written by the host port only, from any thread; the program never reads them.
+    std::atomic<uint8_t> PRA{0};    // program word the host's next program data write stores
+    std::atomic<uint32_t> DRAP{0};  // data RAM address the host wrote last
     // The thread's attention word: raised by every hand-over (once its work is
     // waiting) and every host stop (once PCP holds it). A running LPS loop reads it
     // between two repeated words, and looks further only when it has moved.
@@ -176,6 +177,7 @@ private:
     uint32_t looked_knocks = 0;
     uint32_t looked_stops = 0;
     std::atomic<bool> lps_warned{false};  // the nesting message, once per host start
+    std::mutex port_lock;  // one control or program data write at a time; no program word takes it
     std::mutex state_lock;
     std::condition_variable state_cv;
     HandOver jobs;  // what hand_over gives the thread

@@ -1,4 +1,6 @@
 // SCU DSP host port, bus window and register dump.
+#include <thread>
+
 #include "scu_fixture.h"
 
 namespace {
@@ -7,12 +9,12 @@ using DspHostTest = ScuTest;
 
 TEST_F(DspHostTest, LoadSequenceFillsWordsAndStarts) {
     load(0, {0x11111111, 0x22222222, 0x33333333});
-    EXPECT_EQ(scu_dsp.PRA, 3);
+    EXPECT_EQ(scu_dsp.PRA.load(), 3);
     start();
     EXPECT_EQ(scu_dsp.read4(0), 0x11111111u);
     EXPECT_EQ(scu_dsp.read4(4), 0x22222222u);
     EXPECT_EQ(scu_dsp.read4(8), 0x33333333u);
-    EXPECT_EQ(scu_dsp.PRA, 0);  // the start write carries index 0
+    EXPECT_EQ(scu_dsp.PRA.load(), 0);  // the start write carries index 0
     EXPECT_EQ(scu_dsp.PC.load(), 0);
     EXPECT_EQ(host_read(0x80), 0x00010000u);
 }
@@ -24,7 +26,7 @@ TEST_F(DspHostTest, LoadIndexWithAndWithoutPcBit) {
     EXPECT_EQ(scu_dsp.PC.load(), 0x10);
     scu_dsp.PC = 0x33;
     host_write(0x80, 0x0020);
-    EXPECT_EQ(scu_dsp.PRA, 0x20);
+    EXPECT_EQ(scu_dsp.PRA.load(), 0x20);
     EXPECT_EQ(scu_dsp.PC.load(), 0x33);
     EXPECT_EQ(host_read(0x80), 0x0020u);
 }
@@ -34,7 +36,7 @@ TEST_F(DspHostTest, ProgramIndexWrapsAfter256Words) {
     for (uint32_t i = 0; i < 257; i++) host_write(0x84, 0x1000 + i);
     EXPECT_EQ(scu_dsp.read4(0), 0x1000u + 256);
     EXPECT_EQ(scu_dsp.read4(4), 0x1001u);
-    EXPECT_EQ(scu_dsp.PRA, 1);
+    EXPECT_EQ(scu_dsp.PRA.load(), 1);
 }
 
 TEST_F(DspHostTest, ProgramWritesAreRefusedWhileRunningButStillTraced) {
@@ -45,7 +47,60 @@ TEST_F(DspHostTest, ProgramWritesAreRefusedWhileRunningButStillTraced) {
     host_write(0x84, 0xDEADBEEF);
     EXPECT_EQ(con.capture_end(), "\tSCU_DSP_PRDP < DEADBEEF PC=00000000\n");
     EXPECT_EQ(scu_dsp.read4(4), 0u);
-    EXPECT_EQ(scu_dsp.PRA, 1);
+    EXPECT_EQ(scu_dsp.PRA.load(), 1);
+}
+
+// The ports written from two threads at once, as by an SH-2's program and the monitor's el.
+
+// Two threads write program words at once after a load at index 0: the index ends where
+// the count says, and the last 256 words fill the program RAM, each in a word of its own,
+// each thread's in the order it wrote them, up to its last.
+TEST_F(DspHostTest, ProgramWordsFromTwoThreadsEachTakeAWordOfTheirOwn) {
+    constexpr uint32_t WRITES = 20000, TAGS[2] = {0xA0000000, 0xB0000000};
+    host_write(0x80, 0x8000);
+    auto writer = [](uint32_t tag) {
+        for (uint32_t i = 0; i < WRITES; i++) host_write(0x84, tag | i);
+    };
+    std::thread a(writer, TAGS[0]), b(writer, TAGS[1]);
+    a.join();
+    b.join();
+    const uint8_t pra = scu_dsp.PRA.load();
+    EXPECT_EQ(pra, uint8_t(2 * WRITES));
+    uint32_t next[2] = {0, 0};  // each thread's next word; 0 until its first is met
+    for (uint32_t k = 0; k < 256; k++) {  // from the oldest word on
+        const uint32_t at = uint8_t(pra + k), w = scu_dsp.read4(4 * at), t = (w & 0xF0000000) == TAGS[1];
+        ASSERT_EQ(w & 0xF0000000, TAGS[t]) << "word " << at;
+        if (next[t] != 0) {
+            ASSERT_EQ(w & 0xFFFF, next[t]) << "word " << at;
+        }
+        next[t] = (w & 0xFFFF) + 1;
+    }
+    for (uint32_t n : next) EXPECT_TRUE(n == 0 || n == WRITES) << n;
+}
+
+// Each thread starts and stops the DSP (no thread runs it here) with a start index of
+// its own and writes the data address port, while the monitor's dump copies the
+// registers: the index, PC and the port come from one write, and every stop counted.
+TEST_F(DspHostTest, ControlWritesFromTwoThreadsLandWhole) {
+    constexpr uint32_t WRITES = 20000;
+    auto writer = [](uint32_t index) {
+        for (uint32_t i = 0; i < WRITES; i++) {
+            host_write(0x80, (i & 1 ? SCU_DSP::PCP_EX : 0) | 0x8000 | index);
+            host_write(0x88, index << 16 | i);
+        }
+    };
+    std::thread a(writer, 0x11), b(writer, 0x22);
+    for (uint32_t i = 0; i < WRITES / 10; i++) (void)scu_dsp.snapshot();
+    a.join();
+    b.join();
+    const uint32_t pcp = host_read(0x80), index = pcp & 0xFF;
+    EXPECT_TRUE(index == 0x11 || index == 0x22) << std::hex << pcp;
+    EXPECT_EQ(pcp, SCU_DSP::PCP_EX | 0x8000 | index);
+    EXPECT_EQ(scu_dsp.PRA.load(), index);
+    EXPECT_EQ(scu_dsp.PC.load(), index);
+    EXPECT_EQ(scu_dsp.knocks.load(), WRITES);  // WRITES / 2 stops from each
+    const uint32_t drap = scu_dsp.DRAP.load();
+    EXPECT_TRUE(drap == (0x11u << 16 | (WRITES - 1)) || drap == (0x22u << 16 | (WRITES - 1))) << std::hex << drap;
 }
 
 TEST_F(DspHostTest, ControlWriteReplacesFlags) {
@@ -59,7 +114,7 @@ TEST_F(DspHostTest, DataPortWritesNothing) {
     host_write(0x88, 0x00000800);
     host_write(0x8C, 0x12345678);
     for (uint32_t a = 0; a < SCU_DSP::RAM_SIZE; a += 4) ASSERT_EQ(scu_dsp.read4(a), 0u);
-    EXPECT_EQ(scu_dsp.DRAP, 0x800u);
+    EXPECT_EQ(scu_dsp.DRAP.load(), 0x800u);
 }
 
 TEST_F(DspHostTest, BusWindowReadsRepeatEveryFourKilobytes) {
@@ -109,12 +164,15 @@ TEST_F(DspHostTest, InitResetsEverything) {
     load(5, {1, 2, 3});
     scu_dsp.LOP = 9;
     scu_dsp.VSR = 0;
-    host_write(0x80, 0x00FF0000);
+    host_write(0x80, 0x00FF0000 | 0x40);
+    host_write(0x88, 0x800);
     scu_dsp.init();
     EXPECT_EQ(scu_dsp.read4(0x14), 0u);
     EXPECT_EQ(scu_dsp.LOP, 0);
     EXPECT_EQ(scu_dsp.PC.load(), 0);
     EXPECT_EQ(scu_dsp.PCP.load(), 0u);
+    EXPECT_EQ(scu_dsp.PRA.load(), 0);
+    EXPECT_EQ(scu_dsp.DRAP.load(), 0u);
     EXPECT_EQ(scu_dsp.VSR.load(), 0x30);
 }
 

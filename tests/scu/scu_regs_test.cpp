@@ -74,7 +74,7 @@ TEST_F(ScuTest, TimerPortAndAbusWordsAreStoredAndTraced) {
     EXPECT_EQ(scu.TIMER1_SDR.load(), 0x45u);
     EXPECT_EQ(scu.TIMER1_MR.load(), 0x100u);
     EXPECT_EQ(scu.ABUS_IAR.load(), 0x21u);
-    EXPECT_EQ(scu_dsp.DRAP, 0xABCu);
+    EXPECT_EQ(scu_dsp.DRAP.load(), 0xABCu);
     EXPECT_EQ(scu.SDRAM_SR, 1u);
 }
 
