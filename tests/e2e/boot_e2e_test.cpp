@@ -2,7 +2,8 @@
 // starts it, the presented picture (dumped to a file through TORVANE_FRAME_DUMP) shows
 // the name over the colour bands with the ball at its start, a held arrow key (fed
 // through TORVANE_KEY_FILE) moves the ball, p1 stops the master and r shows sane
-// registers; a breakpoint in its main loop stops the master, t steps it, g runs on.
+// registers; a breakpoint in its main loop stops the master, t steps it, g runs on; the
+// requests pending or raised at the first prompt are taken at the next step above the mask.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "program_runner.h"
+#include "support/eventually.h"
 
 #ifndef TORVANE_ROM_DIR
 #define TORVANE_ROM_DIR ""
@@ -210,6 +212,100 @@ TEST_F(BootE2E, BreakpointInTheMainLoopStopsTheMasterTraceStepsItGoRunsOn) {
     const std::string after = p.output().substr(from);
     EXPECT_NE(after.find("\tCPU Active\t\t1\t"), std::string::npos) << after;
     EXPECT_EQ(after.find("Break="), std::string::npos) << after;
+
+    p.send("q\n");
+    p.close_input();
+    EXPECT_EQ(p.finish(), 0);
+}
+
+// The long at offset at of the boot program's image (its vector table at address 0).
+uint32_t boot_long(uint32_t at) {
+    const std::string image = support::read_file(std::string(TORVANE_ROM_DIR) + "/boot.bin");
+    if (image.size() < at + 4) return 0;
+    uint32_t v = 0;
+    for (uint32_t k = 0; k < 4; ++k) v = v << 8 | uint8_t(image[at + k]);
+    return v;
+}
+
+// Types t, then r until a dump shows the run switch off (t set it before the monitor read
+// r, so that dump follows the step), and returns where that dump starts.
+size_t step_and_dump(Program& p) {
+    p.send("t\n");
+    size_t from = p.size();
+    const bool stepped = support::eventually([&] {
+        from = p.size();
+        p.send("r\n");
+        if (!p.wait_for("VSR =", from) || !p.wait_for("\n", p.output().rfind("VSR ="))) return true;
+        return (reg_value(p.output(), "VSR ", from) & 0x4000) == 0;
+    }, std::chrono::seconds(e2e::kWaitSeconds));
+    EXPECT_TRUE(stepped) << p.output().substr(from);
+    return from;
+}
+
+// The README's example of an on-chip request, typed at the first prompt as it stands there.
+const std::vector<std::string> kOnChipExample = {"r sr 0", "es FFFFFEE2 F000", "el FFFFFF0C 00004700", "i 6E"};
+
+// Requests typed at the first prompt, each in a program of its own, then t: the master's
+// mask is 15 after reset (SR F0), so a request is taken only above the mask it is lowered
+// to, at the step the monitor's t makes. The CD block's first status report leaves A-bus
+// line 50 (level 7) pending.
+TEST_F(BootE2E, RequestsAtTheFirstPromptAreTakenAtTheNextStepAboveTheMask) {
+    const struct {
+        const char* what;
+        std::vector<std::string> lines;
+        uint32_t pc;  // after the step
+        uint32_t sr;
+    } cases[] = {
+        {"the divider's request, through vector 47", kOnChipExample, boot_long(4 * 0x47), 0xF0},
+        {"none above the mask of 15: the step runs the first instruction",
+         {kOnChipExample.begin() + 1, kOnChipExample.end()}, boot_long(0) + 2, 0xF0},
+        {"the CD block's request, through vector 50", {"r sr 0"}, boot_long(4 * 0x50), 0x70},
+        {"the CD block's request, through a vector table of our own",
+         {"r vbr 6000000", "el 06000140 06001000", "r sr 0"}, 0x06001000, 0x70},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Program p(dir.path(), dir.path());
+        ASSERT_TRUE(p.started());
+        ASSERT_TRUE(p.wait_for("SH2A>")) << p.output();
+        ASSERT_TRUE(p.wait_for("CD(0x0000) Get Status > (8000,FFFF,FFFF,FFFF) PC=00000200\n")) << p.output();
+        for (const std::string& line : c.lines) p.send(line + "\n");
+        const size_t from = step_and_dump(p);
+        EXPECT_EQ(reg_value(p.output(), "PC  ", from), c.pc) << p.output().substr(from);
+        EXPECT_EQ(reg_value(p.output(), "SR  ", from), c.sr) << p.output().substr(from);
+        p.send("q\n");
+        p.close_input();
+        EXPECT_EQ(p.finish(), 0);
+    }
+}
+
+// The divider's handler ends with RTE, which lowers the mask again: the next step takes
+// the CD block's request there, and stacks the PC and SR that the divider's entry had.
+TEST_F(BootE2E, TheCdBlocksRequestIsTakenNextWhenTheDividersHandlerReturns) {
+    char cd_handler[16];
+    std::snprintf(cd_handler, sizeof cd_handler, "%08X", boot_long(4 * 0x50));
+    Program p(dir.path(), dir.path());
+    ASSERT_TRUE(p.started());
+    ASSERT_TRUE(p.wait_for("SH2A>")) << p.output();
+    for (const std::string& line : kOnChipExample) p.send(line + "\n");
+    size_t from = step_and_dump(p);
+    ASSERT_EQ(reg_value(p.output(), "PC  ", from), boot_long(4 * 0x47)) << p.output().substr(from);
+    p.send(std::string("bs ") + cd_handler + "\n");
+    from = p.size();
+    p.send("g\n");
+    ASSERT_TRUE(p.wait_for(std::string("SH2A>Break=") + cd_handler + "\n", from)) << p.output().substr(from);
+    from = p.size();
+    p.send("r\n");
+    ASSERT_TRUE(p.wait_for("VSR =", from)) << p.output().substr(from);
+    EXPECT_EQ(reg_value(p.output(), "SR  ", from), 0x70u) << p.output().substr(from);
+    EXPECT_EQ(reg_value(p.output(), "R15 ", from), 0x060FFFF8u) << p.output().substr(from);
+    const uint32_t entry = boot_long(0);  // the stacked PC: the reset entry; then SR, mask 0
+    char stacked[64];
+    std::snprintf(stacked, sizeof stacked, "060FFFF8 %02X %02X %02X %02X 00 00 00 00 ", entry >> 24, entry >> 16 & 0xFF,
+                  entry >> 8 & 0xFF, entry & 0xFF);
+    from = p.size();
+    p.send("d 060FFFF8\n");
+    EXPECT_TRUE(p.wait_for(stacked, from)) << p.output().substr(from);
 
     p.send("q\n");
     p.close_input();

@@ -177,6 +177,13 @@ TEST_F(CpuCmdTest, ShRegisterStore) {
     EXPECT_EQ(sh2b.PC, 0x06000000u);
     EXPECT_EQ(run("r r3"), "usage: r rN 8X (nothing done)\n");
     EXPECT_EQ(run("r r3 "), "usage: r rN 8X (nothing done)\n");
+    EXPECT_EQ(run("r r1x 1"), "usage: r rN 8X (nothing done)\n");
+    EXPECT_EQ(sh2b.R[1], 0u);
+    // Names are in lower case: any other shows the dump.
+    con.capture_begin();
+    sh2b.stat();
+    const std::string dump = con.capture_end();
+    EXPECT_EQ(run("r R16 1"), dump);
 }
 
 TEST_F(CpuCmdTest, M68kRegisterStore) {
@@ -195,6 +202,8 @@ TEST_F(CpuCmdTest, M68kRegisterStore) {
     EXPECT_EQ(m68k.VSR.load(), 0x4210);
     EXPECT_EQ(run("r d8 1"), "no register D8\n");
     EXPECT_EQ(run("r a9 1"), "no register A9\n");
+    EXPECT_EQ(run("r d1x 1"), "usage: r dN 8X (nothing done)\n");
+    EXPECT_EQ(run("r ax 1"), "usage: r aN 8X (nothing done)\n");
 
     // Supervisor state: A7 is the supervisor stack pointer.
     m68k.SR = 0x2000;
