@@ -385,26 +385,42 @@ class DspWindowTest : public DspThreadTest, public ::testing::WithParamInterface
 TEST_P(DspWindowTest, LpsHeldAfterTheThreadsLookSeesWhatLandedMeanwhile) {
     const WindowCase& c = GetParam();
     load(0x40, {END, LOP1});
-    load(1, {LPS, LOP5, 0xD0000002});
-    scu_dsp.hand_over([] { scu_dsp.LOP = 5; });
     scu_dsp.VSR = vsr::DISP_CODE;
-    FullPipe pipe;
-    ASSERT_TRUE(pipe.ok());
-    scu_dsp.hand_over([] { scu_dsp.pcp_write(SCU_DSP::PCP_EX); });
-    if (c.then == Then::HOST_STOP) {
-        scu_dsp.pcp_write(0);
-    } else {
-        const uint32_t knocks = scu_dsp.knocks.load();
-        hand_over([] { scu_dsp.PC.store(0x40); });
-        EXPECT_TRUE(until([&] { return scu_dsp.knocks.load() != knocks; })) << "the hand-over never knocked";
+    // A host stop can also land before the thread's look has read the execute bit that
+    // the start handed over set: then nothing runs (PC 1, LOP 5, no line), as it should,
+    // but the window is not shown, and the round is made again.
+    const auto until_round = std::chrono::steady_clock::now() + DEADLINE;
+    for (;;) {
+        ASSERT_LT(std::chrono::steady_clock::now(), until_round) << "every host stop landed before the look";
+        load(1, {LPS, LOP5, 0xD0000002});
+        ASSERT_TRUE(handed_over([] {
+            scu_dsp.PC.store(1);
+            scu_dsp.LOP = 5;
+        }));
+        FullPipe pipe;
+        ASSERT_TRUE(pipe.ok());
+        scu_dsp.hand_over([] { scu_dsp.pcp_write(SCU_DSP::PCP_EX); });
+        if (c.then == Then::HOST_STOP) {
+            scu_dsp.pcp_write(0);
+        } else {
+            const uint32_t knocks = scu_dsp.knocks.load();
+            hand_over([] { scu_dsp.PC.store(0x40); });
+            EXPECT_TRUE(until([&] { return scu_dsp.knocks.load() != knocks; })) << "the hand-over never knocked";
+        }
+        pipe.drain();
+        Snapshot s;
+        const auto before_look = [&] { return c.then == Then::HOST_STOP && Where{s.pc, s.lop} == Where{1, 5}; };
+        EXPECT_TRUE(until([&] { return snapshot(s) && (Where{s.pc, s.lop} == c.end || before_look()); }))
+            << "PC " << unsigned(s.pc) << " LOP " << s.lop;
+        EXPECT_EQ(host_read(0x80) & SCU_DSP::PCP_EX, 0u);
+        if (before_look()) {
+            EXPECT_EQ(pipe.text(), "");
+            continue;
+        }
+        stop_thread();  // before the console is given back: a loop that ran on ends here
+        EXPECT_EQ(pipe.text(), c.trace);
+        return;
     }
-    pipe.drain();
-    Snapshot s;
-    EXPECT_TRUE(until([&] { return snapshot(s) && Where{s.pc, s.lop} == c.end; }))
-        << "PC " << unsigned(s.pc) << " LOP " << s.lop;
-    EXPECT_EQ(host_read(0x80) & SCU_DSP::PCP_EX, 0u);
-    stop_thread();  // before the console is given back: a loop that ran on ends here
-    EXPECT_EQ(pipe.text(), c.trace);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lps, DspWindowTest, ::testing::ValuesIn(WINDOW_CASES),
