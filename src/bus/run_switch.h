@@ -84,42 +84,44 @@ public:
     // runs that one instead.
     bool end() {
         std::lock_guard<std::mutex> g(lock_);
-        if (order_.load(std::memory_order_relaxed) != taken_) return false;
+        if (!stands()) return false;
         vsr_.fetch_and(uint16_t(~vsr::CPU_ACTIVE));
         return true;
     }
     // A breakpoint: no budget left, the switch cleared. False when a later order came.
     bool halt() {
         std::lock_guard<std::mutex> g(lock_);
-        if (order_.load(std::memory_order_relaxed) != taken_) return false;
+        if (!stands()) return false;
         ttc_.store(0);
         left_ = 0;
         vsr_.fetch_and(uint16_t(~vsr::CPU_ACTIVE));
         return true;
     }
     // One counted step made (the budget neither 0 nor TTC_FREE): the budget lowered,
-    // and at 0 the switch cleared with it, as one change.
-    enum class Count : uint8_t { more, last, renewed };
-    Count count_down() {
+    // and at 0 the switch cleared with it, as one change. True when that was the last
+    // step; false also when a later order came (nothing written).
+    bool count_down() {
         std::lock_guard<std::mutex> g(lock_);
-        if (order_.load(std::memory_order_relaxed) != taken_) return Count::renewed;
+        if (!stands()) return false;
         ttc_.store(--left_);
-        if (left_ != 0) return Count::more;
+        if (left_ != 0) return false;
         vsr_.fetch_and(uint16_t(~vsr::CPU_ACTIVE));
-        return Count::last;
+        return true;
     }
     // The loop's own count written out (a loop that counts in a register, or an
     // illegal code's budget of one made by the loop's own step). False when a later
     // order came: nothing is written, that order's budget stands.
     bool set(uint32_t count) {
         std::lock_guard<std::mutex> g(lock_);
-        if (order_.load(std::memory_order_relaxed) != taken_) return false;
+        if (!stands()) return false;
         ttc_.store(count);
         left_ = count;
         return true;
     }
 
 private:
+    // No later order than the one the loop took (under the lock).
+    bool stands() const { return order_.load(std::memory_order_relaxed) == taken_; }
     void next_order() { order_.store(order_.load(std::memory_order_relaxed) + 1, std::memory_order_release); }
 
     std::mutex lock_;

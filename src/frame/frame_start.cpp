@@ -57,7 +57,11 @@ constexpr BuildStep build_steps[] = {
     // The reset leaves the 68000's run switch on with nothing to run, which its loop's
     // first pass would clear whenever it comes: cleared here, before any thread runs,
     // so the switch reads 0 until Sound ON.
-    {"m68k.init", [] { m68k.init(), m68k.run_switch.end(); }},
+    {"m68k.init",
+     [] {
+         m68k.init();
+         m68k.run_switch.end();
+     }},
     {"scu_dsp.init", [] { scu_dsp.init(); }},
     {"smpc.init", [] { smpc.init(); }},
     {"scu.init", [] { scu.init(); }},

@@ -243,7 +243,7 @@ SH::Look SH::watched_step(bool from_stop) {
     // The step is counted against the budget it ran under. A start written meanwhile
     // is not: it is taken whole before the next step. The last step lowers the budget
     // to 0 and clears the run switch as one change.
-    return {run_switch.count_down() == RunSwitch::Count::last ? Watched::stepped_last : Watched::stepped};
+    return {run_switch.count_down() ? Watched::stepped_last : Watched::stepped};
 }
 
 // A step with the listing line of its instruction before it (a delayed branch shows

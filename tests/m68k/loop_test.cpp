@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "m68k_fixture.h"
+#include "support/eventually.h"
 #include "support/loop_thread.h"
 
 namespace {
@@ -132,24 +133,21 @@ TEST_F(LoopTest, CountSetToZeroByAnotherThreadIsNeverLoweredPastZero) {
 
 // The go command's budget (and the SMPC's sound-on) is not a count: lowered once per
 // step it would stop the sound CPU by itself after 2^32 - 1 instructions. Here the run
-// goes on until another thread ends it, as the teardown does.
+// goes on, on the 68000's own thread, until that thread is told to stop, as the
+// teardown does; the switch stays set, so the budget did not end it.
 TEST_F(LoopTest, FreeBudgetIsNeverLoweredAnyOtherCountsDownExactly) {
     code({0x5280, 0x60FC});  // ADDQ.L #1,D0; BRA back to it
     for (uint32_t budget : {0xFFFFFFFFu, 0xFFFFFFFEu}) {
         SCOPED_TRACE(budget);
         m68k.PC = 0x1000;
         m68k.D[0] = 0;
-        m68k.TTC = budget;
-        m68k.VSR |= 0x4000;
-        thread_reset_stops();
-        std::thread stopper([] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            thread_request_stop(ROLE_MC68K);
-        });
-        EXPECT_FALSE(m68k.run());  // ended by the stop request, not by the budget
-        stopper.join();
-        thread_reset_stops();
-        EXPECT_GT(m68k.D[0], 1000u);
+        m68k.VSR &= uint16_t(~0x4000);  // stopped until the start below
+        {
+            support::LoopThread loop(ROLE_MC68K, [] { m68k.main_loop(); });
+            m68k.run_switch.start(budget);
+            m68k.control_changed();
+            EXPECT_TRUE(support::eventually([] { return support::read_on_thread(m68k, [] { return m68k.D[0]; }) > 1000; }));
+        }
         EXPECT_TRUE(m68k.VSR.load() & 0x4000);
         const uint32_t steps = 2 * m68k.D[0] - (m68k.PC == 0x1000 ? 0 : 1);
         EXPECT_EQ(m68k.TTC.load(), budget == 0xFFFFFFFFu ? budget : budget - steps);

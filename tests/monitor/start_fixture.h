@@ -77,6 +77,13 @@ protected:
     bool active() const { return vsr().load() & vsr::CPU_ACTIVE; }
     bool runs_free() const { return active() && ttc().load() == 0xFFFFFFFFu; }
 
+    // Tells the loop that its words changed, as every writer does.
+    void wake() {
+        if (cpu_ == Cpu::sound)
+            m68k.control_changed();
+        else
+            sh_().control_changed();
+    }
     // Work on the processor's own thread: between two of its steps, or at once when stopped.
     template <class Work>
     void on_thread(Work&& work) {

@@ -21,33 +21,35 @@ class StartOrder : public StartFixture, public ::testing::WithParamInterface<Cpu
 
 // A counted run is given, between two of its steps, a start of exactly the count its
 // budget word shows then (the 68000 writes its count out only every so many steps, an
-// SH-2 at every step). The processor runs that count whole after the steps it had made.
+// SH-2 at every step). The processor counts that budget whole from there on: switched
+// off later, its budget word holds that count less the steps made since the start.
 TEST_P(StartOrder, AStartOfTheCountInTheBudgetRunsThatCountWhole) {
     start_loop(GetParam().cpu);
-    // Long enough for work handed over to land inside it (an SH-2's counted steps are
-    // its slow ones).
-    const char* const t = GetParam().cpu == Cpu::sound ? "t 100000" : "t 10000";
+    on_thread([&] { enter(0); });
+    run("t 7FFFFFFF");  // counted, and longer than the test
     uint32_t made = 0, given = 0;
     bool landed = false;
     const auto until = std::chrono::steady_clock::now() + support::kDeadline;
-    while (!landed) {  // a round whose run ended before the start came is made again
-        ASSERT_LT(std::chrono::steady_clock::now(), until) << "no start landed inside a run";
-        on_thread([&] { enter(0); });
-        run(t);
-        while (!landed && active()) {
-            on_thread([&] {
-                if (!active() || steps_in(0) == 0) return;
-                made = steps_in(0);
-                given = ttc().load();
-                run_switch().start(given);  // as the monitor's t writes it
-                landed = true;
-            });
-        }
-        ASSERT_TRUE(support::eventually([&] { return !active(); }, LONG_RUN));
+    while (!landed) {
+        ASSERT_LT(std::chrono::steady_clock::now(), until) << "the run made no step";
+        on_thread([&] {
+            if (steps_in(0) == 0) return;
+            made = steps_in(0);
+            given = ttc().load();
+            run_switch().start(given);  // as the monitor's t writes it
+            landed = true;
+        });
     }
-    uint32_t steps = 0;
-    on_thread([&] { steps = steps_in(0); });
-    EXPECT_EQ(steps, made + given) << "made " << made << " before a start of " << given;
+    run_switch().stop();  // as the SMPC's off does: the count is written out as it stands
+    wake();
+    on_thread([] {});  // the loop has seen the switch off (this work may come just before)
+    uint32_t steps = 0, left = 0;
+    on_thread([&] {
+        steps = steps_in(0);
+        left = ttc().load();
+    });
+    EXPECT_EQ(left, given - (steps - made)) << "made " << made << " before a start of " << given << ", "
+                                            << steps << " in all";
 }
 
 // A start comes while a breakpoint stops the run: the start is sent, as a program's
